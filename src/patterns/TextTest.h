@@ -1,0 +1,3 @@
+#pragma once
+// Text test: the sample text in the four corners and the centre.
+#include <QString>

@@ -1,0 +1,276 @@
+#include "toolkit/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using i64 = std::int64_t;
+using i128 = __int128;
+
+i64 floorDiv(i128 a, i128 b) // b > 0
+{
+    i128 q = a / b;
+    if ((a % b) != 0 && a < 0)
+        --q;
+    return i64(q);
+}
+
+struct Span {
+    i64 first = 0;
+    i64 last = -1;
+    bool empty() const { return last < first; }
+};
+
+// Columns covered by row `y` of the filled ellipse in the box (l, t, r, b).
+// Works in doubled coordinates measured from the box centre, so that even and
+// odd sizes are handled alike: a pixel column x has the offset |2x + 1 - (l + r)|,
+// and the half axes are w = r - l and h = b - t. A row is tested at its edge
+// nearest the centre, which makes the top and bottom rows non-empty and lets
+// the outline touch all four sides of the box. The centre column(s) are
+// always included.
+Span ellipseRowSpan(i64 l, i64 t, i64 r, i64 b, i64 y)
+{
+    const i64 w = r - l;
+    const i64 h = b - t;
+    const i64 yd = std::llabs(2 * y + 1 - (t + b));
+    const i64 ye = std::max<i64>(0, yd - 1);
+    const i64 parity = (w - 1) & 1;
+    i64 xd;
+    if (w <= (i64(1) << 28) && h <= (i64(1) << 28)) {
+        const i128 rhs = i128(w) * w * (i128(h) * h - i128(ye) * ye);
+        const i128 h2 = i128(h) * h;
+        xd = i64(std::sqrt(static_cast<long double>(rhs) / static_cast<long double>(h2)));
+        while (i128(xd + 1) * (xd + 1) * h2 <= rhs)
+            ++xd;
+        while (xd > 0 && i128(xd) * xd * h2 > rhs)
+            --xd;
+    } else {
+        const long double ratio = static_cast<long double>(ye) / static_cast<long double>(h);
+        xd = i64(static_cast<long double>(w) * std::sqrt(std::max<long double>(0, 1 - ratio * ratio)));
+    }
+    xd = std::min(xd, w - 1);
+    if ((xd & 1) != parity)
+        --xd;
+    xd = std::max(xd, parity);
+    return Span{(l + r - 1 - xd) / 2, (l + r - 1 + xd) / 2};
+}
+
+} // namespace
+
+void TCanvas::beforeDrawing()
+{
+    if (faultInjector_)
+        faultInjector_();
+}
+
+void TCanvas::fillClipped(i64 left, i64 top, i64 right, i64 bottom, QRgb rgb)
+{
+    if (!image_)
+        return;
+    left = std::max<i64>(left, 0);
+    top = std::max<i64>(top, 0);
+    right = std::min<i64>(right, image_->width());
+    bottom = std::min<i64>(bottom, image_->height());
+    if (left >= right || top >= bottom)
+        return;
+    const int x0 = int(left), y0 = int(top), x1 = int(right), y1 = int(bottom);
+    const qsizetype stride = image_->bytesPerLine();
+    uchar *row = image_->bits() + qsizetype(y0) * stride;
+    for (int y = y0; y < y1; ++y, row += stride) {
+        QRgb *p = reinterpret_cast<QRgb *>(row);
+        std::fill(p + x0, p + x1, rgb);
+    }
+    if (presenter_)
+        presenter_->presentFill(QRect(x0, y0, x1 - x0, y1 - y0), rgb);
+}
+
+void TCanvas::MoveTo(int x, int y)
+{
+    penX_ = x;
+    penY_ = y;
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    beforeDrawing();
+    paintLine(penX_, penY_, x, y, colorToRgb(Pen.Color));
+    penX_ = x;
+    penY_ = y;
+}
+
+// Integer line rule: the points p(t) for t = 0 .. n - 1, n being the longer of
+// |dx| and |dy|; along the longer axis one pixel per step, along the shorter
+// one the position rounded to the nearest pixel (halves away from the start).
+// The end point itself is never painted. Only the steps that land inside the
+// image are visited, so far-away coordinates cost nothing.
+void TCanvas::paintLine(i64 x0, i64 y0, i64 x1, i64 y1, QRgb rgb)
+{
+    if (!image_)
+        return;
+    const i64 dx = x1 - x0, dy = y1 - y0;
+    if (dx == 0 && dy == 0)
+        return;
+    if (dx == 0) {
+        if (dy > 0)
+            fillClipped(x0, y0, x0 + 1, y1, rgb);
+        else
+            fillClipped(x0, y1 + 1, x0 + 1, y0 + 1, rgb);
+        return;
+    }
+    if (dy == 0) {
+        if (dx > 0)
+            fillClipped(x0, y0, x1, y0 + 1, rgb);
+        else
+            fillClipped(x1 + 1, y0, x0 + 1, y0 + 1, rgb);
+        return;
+    }
+
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    // Work in (major, minor) coordinates.
+    const i64 m0 = xMajor ? x0 : y0, n0 = xMajor ? y0 : x0;
+    const i64 dm = xMajor ? dx : dy, dn = xMajor ? dy : dx;
+    const i64 sm = dm > 0 ? 1 : -1, sn = dn > 0 ? 1 : -1;
+    const i64 adm = std::llabs(dm), adn = std::llabs(dn);
+    const i64 majorLimit = xMajor ? image_->width() : image_->height();
+    const i64 minorLimit = xMajor ? image_->height() : image_->width();
+
+    auto minorAt = [&](i64 step) { return n0 + sn * floorDiv(i128(2) * adn * step + adm, i128(2) * adm); };
+
+    // Steps whose major coordinate lies inside the image.
+    i64 lo = 0, hi = adm - 1;
+    if (sm > 0) {
+        lo = std::max(lo, -m0);
+        hi = std::min(hi, majorLimit - 1 - m0);
+    } else {
+        lo = std::max(lo, m0 - (majorLimit - 1));
+        hi = std::min(hi, m0);
+    }
+    if (lo > hi)
+        return;
+    // The minor coordinate moves monotonically; narrow to the steps where it is inside.
+    auto inside = [&](i64 step) {
+        const i64 v = minorAt(step);
+        return v >= 0 && v < minorLimit;
+    };
+    auto before = [&](i64 step) { // minor coordinate not yet inside, seen from the start
+        const i64 v = minorAt(step);
+        return sn > 0 ? v < 0 : v >= minorLimit;
+    };
+    {
+        i64 a = lo, b = hi + 1; // first step that is not `before`
+        while (a < b) {
+            const i64 mid = a + (b - a) / 2;
+            if (before(mid))
+                a = mid + 1;
+            else
+                b = mid;
+        }
+        lo = a;
+    }
+    if (lo > hi || !inside(lo))
+        return;
+    {
+        i64 a = lo, b = hi; // last step that is inside
+        while (a < b) {
+            const i64 mid = a + (b - a + 1) / 2;
+            if (inside(mid))
+                a = mid;
+            else
+                b = mid - 1;
+        }
+        hi = a;
+    }
+
+    int minX = image_->width(), minY = image_->height(), maxX = -1, maxY = -1;
+    for (i64 step = lo; step <= hi; ++step) {
+        const i64 m = m0 + sm * step;
+        const i64 n = minorAt(step);
+        const int px = int(xMajor ? m : n), py = int(xMajor ? n : m);
+        reinterpret_cast<QRgb *>(image_->scanLine(py))[px] = rgb;
+        minX = std::min(minX, px);
+        maxX = std::max(maxX, px);
+        minY = std::min(minY, py);
+        maxY = std::max(maxY, py);
+    }
+    if (presenter_)
+        presenter_->presentImage(QRect(QPoint(minX, minY), QPoint(maxX, maxY)));
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom)
+{
+    beforeDrawing();
+    i64 l = left, t = top, r = right, b = bottom;
+    if (r < l)
+        std::swap(l, r);
+    if (b < t)
+        std::swap(t, b);
+    if (r - l <= 0 || b - t <= 0)
+        return;
+    if (Brush.Style == TBrushStyle::bsSolid)
+        fillClipped(l + 1, t + 1, r - 1, b - 1, colorToRgb(Brush.Color));
+    const QRgb pen = colorToRgb(Pen.Color);
+    fillClipped(l, t, r, t + 1, pen);         // top row
+    fillClipped(l, b - 1, r, b, pen);         // bottom row
+    fillClipped(l, t + 1, l + 1, b - 1, pen); // left column
+    fillClipped(r - 1, t + 1, r, b - 1, pen); // right column
+}
+
+// The outline is the set of pixels of the filled ellipse (one column span per
+// row, see ellipseRowSpan) that have a 4-neighbour outside it. It is one pixel
+// wide, 8-connected, symmetric about both axes of the box, and touches all
+// four sides of the box.
+void TCanvas::Ellipse(int left, int top, int right, int bottom)
+{
+    beforeDrawing();
+    if (!image_)
+        return;
+    i64 l = left, t = top, r = right, b = bottom;
+    if (r < l)
+        std::swap(l, r);
+    if (b < t)
+        std::swap(t, b);
+    if (r - l <= 0 || b - t <= 0)
+        return;
+    const i64 width = image_->width();
+    const i64 yFirst = std::max<i64>(t, 0), yEnd = std::min<i64>(b, image_->height());
+    if (yFirst >= yEnd || r <= 0 || l >= width)
+        return;
+
+    const QRgb pen = colorToRgb(Pen.Color);
+    const QRgb brush = colorToRgb(Brush.Color);
+    const bool fill = Brush.Style == TBrushStyle::bsSolid;
+    auto spanOf = [&](i64 y) { return (y < t || y >= b) ? Span{} : ellipseRowSpan(l, t, r, b, y); };
+    auto paint = [&](i64 x0, i64 x1, i64 y, QRgb rgb) { // columns x0..x1 inclusive
+        x0 = std::max<i64>(x0, 0);
+        x1 = std::min<i64>(x1, width - 1);
+        if (x0 > x1)
+            return;
+        QRgb *p = reinterpret_cast<QRgb *>(image_->scanLine(int(y)));
+        std::fill(p + x0, p + x1 + 1, rgb);
+    };
+
+    Span above = spanOf(yFirst - 1), here = spanOf(yFirst);
+    i64 minX = width, maxX = -1;
+    for (i64 y = yFirst; y < yEnd; ++y) {
+        const Span below = spanOf(y + 1);
+        // The narrower neighbour row marks the pixels that are covered above and below.
+        Span inner;
+        if (!above.empty() && !below.empty())
+            inner = (above.last - above.first <= below.last - below.first) ? above : below;
+        if (inner.empty()) {
+            paint(here.first, here.last, y, pen);
+        } else {
+            paint(here.first, std::max(here.first, inner.first - 1), y, pen);
+            paint(std::min(here.last, inner.last + 1), here.last, y, pen);
+            if (fill)
+                paint(std::max(here.first + 1, inner.first), std::min(here.last - 1, inner.last), y, brush);
+        }
+        minX = std::min(minX, std::max<i64>(here.first, 0));
+        maxX = std::max(maxX, std::min<i64>(here.last, width - 1));
+        above = here;
+        here = below;
+    }
+    if (presenter_ && minX <= maxX)
+        presenter_->presentImage(QRect(int(minX), int(yFirst), int(maxX - minX + 1), int(yEnd - yFirst)));
+}

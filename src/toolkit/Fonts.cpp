@@ -1,0 +1,132 @@
+#include "toolkit/Fonts.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHash>
+#include <QRawFont>
+#include <QScreen>
+#include <QtEndian>
+
+#include <cmath>
+
+#ifndef VELMORA_FONT_DIR
+#define VELMORA_FONT_DIR "/usr/share/wine/fonts"
+#endif
+
+namespace {
+
+const QString kTahoma = QStringLiteral("Tahoma");
+const QString kSansSerif = QStringLiteral("MS Sans Serif");
+
+// The bitmap strikes of the MS Sans Serif substitute: character height in
+// pixels -> pixels per em of the strike that has that character height.
+struct Strike {
+    int charHeight;
+    int pixelsPerEm;
+};
+constexpr Strike kSansSerifStrikes[] = {{11, 13}, {13, 16}, {16, 20}};
+
+bool sansSerifLoaded = false;
+bool tahomaLoaded = false;
+
+int roundedScale(int units, int pixels, int unitsPerEm)
+{
+    return int(std::floor(double(units) * pixels / unitsPerEm + 0.5));
+}
+
+// Line metrics as the original platform computes them for a vector face: the
+// face's Windows ascent and descent (OS/2 table) scaled to the pixel size.
+void windowsMetrics(const QFont &font, int pixelSize, int &ascent, int &cell)
+{
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QByteArray os2 = raw.fontTable("OS/2");
+    const QByteArray head = raw.fontTable("head");
+    if (os2.size() >= 78 && head.size() >= 20) {
+        const auto *o = reinterpret_cast<const uchar *>(os2.constData());
+        const auto *h = reinterpret_cast<const uchar *>(head.constData());
+        const int unitsPerEm = qFromBigEndian<quint16>(h + 18);
+        const int winAscent = qFromBigEndian<quint16>(o + 74);
+        const int winDescent = qFromBigEndian<quint16>(o + 76);
+        if (unitsPerEm > 0) {
+            ascent = roundedScale(winAscent, pixelSize, unitsPerEm);
+            cell = ascent + roundedScale(winDescent, pixelSize, unitsPerEm);
+            return;
+        }
+    }
+    const QFontMetrics metrics(font);
+    ascent = metrics.ascent();
+    cell = metrics.ascent() + metrics.descent();
+}
+
+QFont baseFont(const QString &family, int pixelSize, bool bold)
+{
+    QFont font(family);
+    font.setPixelSize(std::max(1, pixelSize));
+    font.setBold(bold);
+    font.setKerning(false);
+    // Grey-level smoothing at most: coloured sub-pixel smoothing would paint
+    // over the display's own sub-pixels, which the user is judging.
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoSubpixelAntialias | QFont::NoFontMerging));
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+ResolvedFont resolveUncached(const TFontSpec &spec)
+{
+    ResolvedFont resolved;
+    if (spec.Name == kSansSerif && sansSerifLoaded) {
+        for (const Strike &strike : kSansSerifStrikes) {
+            if (strike.charHeight == spec.Height) {
+                resolved.font = baseFont(kSansSerif, strike.pixelsPerEm, spec.Bold);
+                resolved.font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferBitmap | QFont::NoAntialias |
+                                                                    QFont::NoFontMerging));
+                const QFontMetrics metrics(resolved.font);
+                resolved.ascent = metrics.ascent();
+                resolved.cellHeight = metrics.ascent() + metrics.descent();
+                return resolved;
+            }
+        }
+    }
+    // Tahoma, and any size the bitmap face has no strike for: the vector face.
+    const QString family = tahomaLoaded ? kTahoma : QStringLiteral("DejaVu Sans");
+    resolved.font = baseFont(family, spec.Height, spec.Bold);
+    windowsMetrics(resolved.font, spec.Height, resolved.ascent, resolved.cellHeight);
+    return resolved;
+}
+
+} // namespace
+
+void Fonts::loadApplicationFonts()
+{
+    const QString dir = QStringLiteral(VELMORA_FONT_DIR);
+    tahomaLoaded = QFontDatabase::addApplicationFont(dir + QStringLiteral("/tahoma.ttf")) >= 0;
+    QFontDatabase::addApplicationFont(dir + QStringLiteral("/tahomabd.ttf"));
+    sansSerifLoaded = QFontDatabase::addApplicationFont(dir + QStringLiteral("/ms_sans_serif.ttf")) >= 0;
+}
+
+ResolvedFont Fonts::resolve(const TFontSpec &spec)
+{
+    static QHash<QString, ResolvedFont> cache;
+    const QString key = spec.Name + QLatin1Char('/') + QString::number(spec.Height) + QLatin1String(spec.Bold ? "b" : "r");
+    auto it = cache.constFind(key);
+    if (it == cache.constEnd())
+        it = cache.insert(key, resolveUncached(spec));
+    return *it;
+}
+
+int Fonts::pixelsPerInch()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? std::max(1, qRound(screen->logicalDotsPerInchY())) : 96;
+}
+
+int Fonts::pointsToHeight(int points)
+{
+    return roundedScale(points, pixelsPerInch(), 72);
+}
+
+int Fonts::heightToPoints(int height)
+{
+    return roundedScale(height, 72, pixelsPerInch());
+}

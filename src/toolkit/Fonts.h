@@ -1,0 +1,37 @@
+#pragma once
+// Font faces of the layout and how they map onto the faces this platform has.
+#include "toolkit/Color.h"
+
+#include <QFont>
+#include <QString>
+
+// A font as the layout names it: a face, a character height in pixels (the
+// height of the characters without the face's internal leading), bold, colour.
+struct TFontSpec {
+    QString Name = QStringLiteral("MS Sans Serif");
+    int Height = 11;
+    bool Bold = false;
+    TColor Color = clWindowText;
+
+    bool operator==(const TFontSpec &) const = default;
+};
+
+// A face resolved for drawing, with the metrics a label sizes itself by.
+struct ResolvedFont {
+    QFont font;
+    int ascent = 0;     // from the top of a line to its baseline
+    int cellHeight = 0; // height of one line
+};
+
+namespace Fonts {
+// Registers the bundled substitutes of the layout's faces; call once after
+// the application object exists.
+void loadApplicationFonts();
+// The face, pixel size and metrics used to draw `spec`.
+ResolvedFont resolve(const TFontSpec &spec);
+// Logical dots per inch used to convert points to pixels.
+int pixelsPerInch();
+// Points to character height in pixels and back, rounded as the platform does.
+int pointsToHeight(int points);
+int heightToPoints(int height);
+} // namespace Fonts

@@ -1,0 +1,159 @@
+#include "toolkit/Form.h"
+
+#include "toolkit/Application.h"
+#include "toolkit/ScreenPresenter.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+#include <cstring>
+
+TForm::TForm(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), presenter_(std::make_unique<ScreenPresenter>(this))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    Canvas.setPresenter(presenter_.get());
+    resizeSurface(size());
+}
+
+TForm::~TForm() = default;
+
+void TForm::setColor(TColor color)
+{
+    color_ = color;
+    surface_.fill(colorToRgb(color));
+    update();
+}
+
+// The surface keeps the old pixels where they still fit and shows the
+// background colour in any new area. Its rows are padded so that a row is
+// never a multiple of 4096 bytes long: vertical lines then do not keep
+// landing in the same cache sets.
+void TForm::resizeSurface(const QSize &size)
+{
+    const int w = std::max(1, size.width());
+    const int h = std::max(1, size.height());
+    if (surface_.width() == w && surface_.height() == h)
+        return;
+    qsizetype stride = (qsizetype(w) * 4 + 63) / 64 * 64;
+    if (stride % 4096 == 0)
+        stride += 64;
+    auto bits = std::make_unique<uchar[]>(std::size_t(stride) * std::size_t(h));
+    QImage image(bits.get(), w, h, stride, QImage::Format_RGB32);
+    image.fill(colorToRgb(color_));
+    if (!surface_.isNull()) {
+        const int copyW = std::min(w, surface_.width()), copyH = std::min(h, surface_.height());
+        for (int y = 0; y < copyH; ++y)
+            std::memcpy(image.scanLine(y), surface_.constScanLine(y), std::size_t(copyW) * 4);
+    }
+    surface_ = image;
+    surfaceBits_ = std::move(bits);
+    Canvas.setImage(&surface_);
+}
+
+void TForm::showFullScreenOnPointerScreen()
+{
+    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    // Without a window manager a full-screen request alone leaves the window
+    // at its old size, so the geometry is set to the screen's first.
+    create();
+    if (QWindow *window = windowHandle()) {
+        window->setScreen(screen);
+        connect(window, &QWindow::screenChanged, this, &TForm::followScreen, Qt::UniqueConnection);
+    }
+    if (screen)
+        setGeometry(screen->geometry());
+    showFullScreen();
+    followScreen(screen);
+}
+
+// Keeps the window over the whole screen when the screen's size changes.
+void TForm::followScreen(QScreen *screen)
+{
+    disconnect(screenGeometryConnection_);
+    if (!screen)
+        return;
+    screenGeometryConnection_ = connect(screen, &QScreen::geometryChanged, this, [this](const QRect &geometry) {
+        if (windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized))
+            setGeometry(geometry);
+    });
+}
+
+void TForm::ShowBackgroundNow()
+{
+    if (isVisible())
+        repaint();
+}
+
+void TForm::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect r = event->rect();
+    painter.drawImage(r.topLeft(), surface_, r);
+}
+
+void TForm::resizeEvent(QResizeEvent *event)
+{
+    resizeSurface(size());
+    // Client-aligned panels fill the client area, hidden or not, so that the
+    // launcher comes back laid out for the size the window has then.
+    for (QObject *child : children()) {
+        if (auto *panel = qobject_cast<TPanel *>(child); panel && panel->Align() == TAlign::alClient)
+            panel->setGeometry(rect());
+    }
+    QWidget::resizeEvent(event);
+    if (OnResize)
+        Application::invoke(OnResize, this);
+}
+
+void TForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (OnShow && !event->spontaneous())
+        Application::invoke(OnShow, this);
+}
+
+void TForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && normalBounds_.isValid() &&
+        !(windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized)))
+        setGeometry(normalBounds_);
+}
+
+void TForm::mousePressEvent(QMouseEvent *event)
+{
+    click_.press(event);
+}
+
+void TForm::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (click_.release(event, this) && OnClick)
+        Application::invoke(OnClick, this);
+}
+
+void TForm::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    click_.doubleClick(event);
+}
+
+// The window has no keyboard commands: every key is taken and does nothing.
+void TForm::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+}
+
+void TForm::keyReleaseEvent(QKeyEvent *event)
+{
+    event->accept();
+}

@@ -1,0 +1,75 @@
+#pragma once
+// TForm: the borderless top-level window. Its client area is kept in an image
+// of exactly the client size; painting copies that image one to one, so the
+// colour drawn is the colour shown, and any part of the window the window
+// system exposes again gets its pixels back.
+#include "toolkit/Canvas.h"
+#include "toolkit/Controls.h"
+
+#include <QImage>
+#include <QRect>
+#include <QWidget>
+#include <memory>
+
+class ScreenPresenter;
+
+class TForm : public QWidget, public TColorHolder {
+    Q_OBJECT
+public:
+    explicit TForm(QWidget *parent = nullptr);
+    ~TForm() override;
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnResize;
+    TNotifyEvent OnShow;
+
+    // The background colour; setting it fills the whole client area with it.
+    TColor Color() const { return color_; }
+    void setColor(TColor color);
+    TColor backgroundColor() const override { return color_; }
+
+    QString Caption() const { return windowTitle(); }
+    void setCaption(const QString &caption) { setWindowTitle(caption); }
+
+    // No border: the outer size is the client size.
+    int ClientWidth() const { return width(); }
+    int ClientHeight() const { return height(); }
+    int Width() const { return width(); }
+    int Height() const { return height(); }
+
+    TCanvas Canvas;
+    const QImage &surface() const { return surface_; }
+    ScreenPresenter *presenter() const { return presenter_.get(); }
+
+    // Bounds the window takes whenever it is neither full screen nor maximised.
+    void setNormalBounds(const QRect &bounds) { normalBounds_ = bounds; }
+    // Shows the window borderless over the whole screen under the mouse pointer.
+    void showFullScreenOnPointerScreen();
+    // Paints everything pending (background, uncovered areas) onto the screen
+    // now, so that drawing that follows is not painted over later.
+    void ShowBackgroundNow();
+    void Close() { close(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    void resizeSurface(const QSize &size);
+    void followScreen(QScreen *screen);
+
+    TColor color_ = clWhite;
+    QImage surface_;
+    std::unique_ptr<uchar[]> surfaceBits_;
+    std::unique_ptr<ScreenPresenter> presenter_;
+    ClickRule click_;
+    QRect normalBounds_;
+    QMetaObject::Connection screenGeometryConnection_;
+};

@@ -1,0 +1,130 @@
+#include "toolkit/ScreenPresenter.h"
+
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace {
+xcb_connection_t *x11Connection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+} // namespace
+
+ScreenPresenter::ScreenPresenter(QWidget *window) : window_(window) {}
+
+ScreenPresenter::~ScreenPresenter()
+{
+    if (gc_ != 0 && connection_)
+        xcb_free_gc(static_cast<xcb_connection_t *>(connection_), gc_);
+}
+
+// Direct filling needs a window whose visual stores 8-bit red, green and blue
+// at the usual places, so that a pixel value is the colour itself.
+bool ScreenPresenter::initDirect()
+{
+    auto *conn = x11Connection();
+    if (!conn || !window_->isVisible())
+        return false;
+    const auto window = static_cast<xcb_window_t>(window_->winId());
+    xcb_get_window_attributes_reply_t *attributes =
+        xcb_get_window_attributes_reply(conn, xcb_get_window_attributes(conn, window), nullptr);
+    if (!attributes)
+        return false;
+    const xcb_visualid_t visual = attributes->visual;
+    std::free(attributes);
+
+    int depth = 0;
+    bool plainRgb = false;
+    for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(conn)); screens.rem; xcb_screen_next(&screens)) {
+        for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem; xcb_depth_next(&depths)) {
+            for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals)) {
+                const xcb_visualtype_t *v = visuals.data;
+                if (v->visual_id != visual)
+                    continue;
+                depth = depths.data->depth;
+                plainRgb = v->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v->red_mask == 0xFF0000 &&
+                           v->green_mask == 0x00FF00 && v->blue_mask == 0x0000FF;
+            }
+        }
+    }
+    if (!plainRgb || (depth != 24 && depth != 32))
+        return false;
+    alphaBits_ = depth == 32 ? 0xFF000000u : 0;
+    connection_ = conn;
+    drawable_ = window;
+    gc_ = xcb_generate_id(conn);
+    const uint32_t values[] = {0, 0}; // foreground, no graphics exposures
+    xcb_create_gc(conn, gc_, window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
+    gcPixel_ = 0;
+    gcPixelValid_ = true;
+    return true;
+}
+
+bool ScreenPresenter::directAvailable()
+{
+    if (directState_ == 0 || (directState_ == 1 && drawable_ != static_cast<std::uint32_t>(window_->winId())))
+        directState_ = initDirect() ? 1 : -1;
+    return directState_ == 1;
+}
+
+void ScreenPresenter::presentFill(const QRect &rect, QRgb rgb)
+{
+    if (!directEnabled_ || !window_->isVisible() || !directAvailable()) {
+        window_->repaint(rect);
+        return;
+    }
+    auto *conn = static_cast<xcb_connection_t *>(connection_);
+    const std::uint32_t pixel = (rgb & 0xFFFFFFu) | alphaBits_;
+    if (!gcPixelValid_ || pixel != gcPixel_) {
+        xcb_change_gc(conn, gc_, XCB_GC_FOREGROUND, &pixel);
+        gcPixel_ = pixel;
+        gcPixelValid_ = true;
+    }
+    const xcb_rectangle_t r{static_cast<int16_t>(rect.x()), static_cast<int16_t>(rect.y()),
+                            static_cast<uint16_t>(rect.width()), static_cast<uint16_t>(rect.height())};
+    xcb_poly_fill_rectangle(conn, drawable_, gc_, 1, &r);
+    xcb_flush(conn);
+    scheduleRefresh(rect);
+}
+
+void ScreenPresenter::presentImage(const QRect &rect)
+{
+    window_->repaint(rect);
+}
+
+// The toolkit keeps its own copy of the window's pixels and shows it again on
+// expose; once the drawing handler has returned, that copy is refreshed from
+// the image so it matches what was filled directly.
+void ScreenPresenter::scheduleRefresh(const QRect &rect)
+{
+    stale_ |= rect;
+    if (refreshQueued_)
+        return;
+    refreshQueued_ = true;
+    QPointer<QWidget> window(window_);
+    QMetaObject::invokeMethod(
+        window_,
+        [this, window] {
+            if (!window)
+                return;
+            refreshQueued_ = false;
+            window->update(stale_);
+            stale_ = QRect();
+        },
+        Qt::QueuedConnection);
+}
+
+void ScreenPresenter::sync()
+{
+    if (auto *conn = x11Connection())
+        std::free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), nullptr));
+}

@@ -1,0 +1,1 @@
+// Real-X test harness (placeholder until the harness lands).
