@@ -24,21 +24,24 @@ struct Span {
 
 // Columns covered by row `y` of the filled ellipse in the box (l, t, r, b).
 // Works in doubled coordinates measured from the box centre, so that even and
-// odd sizes are handled alike: a pixel column x has the offset |2x + 1 - (l + r)|,
-// and the half axes are w = r - l and h = b - t. A row is tested at its edge
-// nearest the centre, which makes the top and bottom rows non-empty and lets
-// the outline touch all four sides of the box. The centre column(s) are
-// always included.
+// odd sizes are handled alike: pixel column x has the offset |2x + 1 - (l + r)|
+// and pixel row y the offset |2y + 1 - (t + b)|, and the half axes are
+// w = r - l and h = b - t. A pixel belongs to the ellipse when its centre lies
+// inside it, or when it lies on the centre row(s) or centre column(s) of the
+// box; the latter make the outline touch all four sides of the box even where
+// the ellipse is only a pixel or two thick.
 Span ellipseRowSpan(i64 l, i64 t, i64 r, i64 b, i64 y)
 {
     const i64 w = r - l;
     const i64 h = b - t;
     const i64 yd = std::llabs(2 * y + 1 - (t + b));
-    const i64 ye = std::max<i64>(0, yd - 1);
     const i64 parity = (w - 1) & 1;
     i64 xd;
-    if (w <= (i64(1) << 28) && h <= (i64(1) << 28)) {
-        const i128 rhs = i128(w) * w * (i128(h) * h - i128(ye) * ye);
+    if (yd <= 1) {
+        xd = w - 1;
+    } else if (w <= (i64(1) << 28) && h <= (i64(1) << 28)) {
+        // Largest xd with (xd / w)^2 + (yd / h)^2 <= 1, exactly.
+        const i128 rhs = i128(w) * w * (i128(h) * h - i128(yd) * yd);
         const i128 h2 = i128(h) * h;
         xd = i64(std::sqrt(static_cast<long double>(rhs) / static_cast<long double>(h2)));
         while (i128(xd + 1) * (xd + 1) * h2 <= rhs)
@@ -46,7 +49,7 @@ Span ellipseRowSpan(i64 l, i64 t, i64 r, i64 b, i64 y)
         while (xd > 0 && i128(xd) * xd * h2 > rhs)
             --xd;
     } else {
-        const long double ratio = static_cast<long double>(ye) / static_cast<long double>(h);
+        const long double ratio = static_cast<long double>(yd) / static_cast<long double>(h);
         xd = i64(static_cast<long double>(w) * std::sqrt(std::max<long double>(0, 1 - ratio * ratio)));
     }
     xd = std::min(xd, w - 1);

@@ -152,11 +152,10 @@ void TLabel::adjustToCaption()
     if (!autoSize_)
         return;
     const ResolvedFont resolved = Fonts::resolve(font_);
-    const QFontMetrics metrics(resolved.font);
     const QStringList all = lines();
     int widest = 0;
     for (const QString &line : all)
-        widest = std::max(widest, metrics.horizontalAdvance(line));
+        widest = std::max(widest, Fonts::textWidth(resolved, line));
     resize(widest, resolved.cellHeight * int(all.size()));
 }
 
@@ -167,18 +166,16 @@ void TLabel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), toQColor(parentColor()));
     const ResolvedFont resolved = Fonts::resolve(font_);
-    painter.setFont(resolved.font);
     painter.setPen(toQColor(font_.Color));
-    const QFontMetrics metrics(resolved.font);
     int top = 0;
     for (const QString &line : lines()) {
-        const int advance = metrics.horizontalAdvance(line);
+        const int advance = Fonts::textWidth(resolved, line);
         int left = 0;
         if (alignment_ == TAlignment::taRightJustify)
             left = width() - advance;
         else if (alignment_ == TAlignment::taCenter)
             left = (width() - advance) / 2;
-        painter.drawText(left, top + resolved.ascent, line);
+        Fonts::drawText(painter, resolved, left, top + resolved.ascent, line);
         top += resolved.cellHeight;
     }
 }

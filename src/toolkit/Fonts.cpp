@@ -2,6 +2,8 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QPainter>
 #include <QGuiApplication>
 #include <QHash>
 #include <QRawFont>
@@ -68,7 +70,6 @@ QFont baseFont(const QString &family, int pixelSize, bool bold)
     // Grey-level smoothing at most: coloured sub-pixel smoothing would paint
     // over the display's own sub-pixels, which the user is judging.
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoSubpixelAntialias | QFont::NoFontMerging));
-    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 
@@ -77,13 +78,15 @@ ResolvedFont resolveUncached(const TFontSpec &spec)
     ResolvedFont resolved;
     if (spec.Name == kSansSerif && sansSerifLoaded) {
         for (const Strike &strike : kSansSerifStrikes) {
-            if (strike.charHeight == spec.Height) {
+            if (strike.charHeight != spec.Height)
+                continue;
+            // The font database offers only one strike of a bitmap face, so
+            // the strike is loaded directly at its own size.
+            resolved.strike = QRawFont(QStringLiteral(VELMORA_FONT_DIR "/ms_sans_serif.ttf"), strike.pixelsPerEm);
+            if (resolved.strike.isValid()) {
                 resolved.font = baseFont(kSansSerif, strike.pixelsPerEm, spec.Bold);
-                resolved.font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferBitmap | QFont::NoAntialias |
-                                                                    QFont::NoFontMerging));
-                const QFontMetrics metrics(resolved.font);
-                resolved.ascent = metrics.ascent();
-                resolved.cellHeight = metrics.ascent() + metrics.descent();
+                resolved.ascent = qRound(resolved.strike.ascent());
+                resolved.cellHeight = resolved.ascent + qRound(resolved.strike.descent());
                 return resolved;
             }
         }
@@ -113,6 +116,40 @@ ResolvedFont Fonts::resolve(const TFontSpec &spec)
     if (it == cache.constEnd())
         it = cache.insert(key, resolveUncached(spec));
     return *it;
+}
+
+int Fonts::textWidth(const ResolvedFont &font, const QString &text)
+{
+    if (!font.strike.isValid())
+        return QFontMetrics(font.font).horizontalAdvance(text);
+    qreal width = 0;
+    const QList<QPointF> advances = font.strike.advancesForGlyphIndexes(font.strike.glyphIndexesForString(text));
+    for (const QPointF &advance : advances)
+        width += advance.x();
+    return qRound(width);
+}
+
+void Fonts::drawText(QPainter &painter, const ResolvedFont &font, int x, int baseline, const QString &text)
+{
+    if (!font.strike.isValid()) {
+        painter.setFont(font.font);
+        painter.drawText(x, baseline, text);
+        return;
+    }
+    const QList<quint32> glyphs = font.strike.glyphIndexesForString(text);
+    const QList<QPointF> advances = font.strike.advancesForGlyphIndexes(glyphs);
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    QPointF pen(0, 0);
+    for (const QPointF &advance : advances) {
+        positions.append(pen);
+        pen += QPointF(advance.x(), 0);
+    }
+    QGlyphRun run;
+    run.setRawFont(font.strike);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.drawGlyphRun(QPointF(x, baseline), run);
 }
 
 int Fonts::pixelsPerInch()

@@ -3,6 +3,7 @@
 #include "toolkit/Color.h"
 
 #include <QFont>
+#include <QRawFont>
 #include <QString>
 
 // A font as the layout names it: a face, a character height in pixels (the
@@ -17,11 +18,15 @@ struct TFontSpec {
 };
 
 // A face resolved for drawing, with the metrics a label sizes itself by.
+// A bitmap strike is drawn from `strike`; a vector face from `font`.
 struct ResolvedFont {
     QFont font;
+    QRawFont strike;
     int ascent = 0;     // from the top of a line to its baseline
     int cellHeight = 0; // height of one line
 };
+
+class QPainter;
 
 namespace Fonts {
 // Registers the bundled substitutes of the layout's faces; call once after
@@ -29,6 +34,10 @@ namespace Fonts {
 void loadApplicationFonts();
 // The face, pixel size and metrics used to draw `spec`.
 ResolvedFont resolve(const TFontSpec &spec);
+// Width of `text` on one line: the sum of its characters' advances.
+int textWidth(const ResolvedFont &font, const QString &text);
+// Draws one line of text with its left end at `x` and its baseline at `baseline`.
+void drawText(QPainter &painter, const ResolvedFont &font, int x, int baseline, const QString &text);
 // Logical dots per inch used to convert points to pixels.
 int pixelsPerInch();
 // Points to character height in pixels and back, rounded as the platform does.

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Prepares a Debian 12 machine for Velmora: installs the Debian packages that
+# are missing (as root directly, otherwise through sudo), then configures and
+# builds. Quick when nothing has changed.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="${VELMORA_BUILD_DIR:-$root/build}"
+
+packages=(
+  build-essential cmake pkg-config          # compiler and build
+  qt6-base-dev qt6-qpa-plugins              # Qt 6 Widgets and its X11 platform
+  libx11-dev libxtst-dev libxcb1-dev        # direct drawing, test pointer events
+  fonts-wine                                # the Tahoma and MS Sans Serif substitutes
+  xvfb xauth                                # X server for the end-to-end tests
+  desktop-file-utils dpkg-dev file          # desktop entry check, Debian package
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+if ((${#missing[@]})); then
+  sudo=()
+  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+fi
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON
+fi
+cmake --build "$build" -j "$(nproc)"
