@@ -1,0 +1,390 @@
+// The main window on the offscreen platform: its layout, the launcher's
+// placement at every size, the full-screen colour test, clicks and keys that
+// must do nothing, the information message and closing.
+#include "support/TestMain.h"
+#include "ui/fMain.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+struct WindowFixture {
+    TfrmMain w;
+    explicit WindowFixture(QSize size = QSize(1024, 768))
+    {
+        frmMain = &w;
+        w.setGeometry(QRect(QPoint(0, 0), size));
+        w.show();
+    }
+    ~WindowFixture() { frmMain = nullptr; }
+    QWindow *window() { return w.windowHandle(); }
+    // A point inside a control, in window coordinates.
+    QPoint at(const QWidget *control, QPoint offset = QPoint(5, 5))
+    {
+        return control->mapTo(&w, offset);
+    }
+    bool anyTestActive() const
+    {
+        return w.gradientActive() || w.fullScreenActive() || w.boxActive() || w.textActive() || w.geometryActive();
+    }
+    bool atLauncher() const { return !anyTestActive() && w.pnlMain->isVisible() && w.Color() == clWhite; }
+};
+
+bool surfaceIsAll(TForm &form, TColor color)
+{
+    const QImage image = form.grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) | 0xFF000000u) != colorToRgb(color))
+                return false;
+    return true;
+}
+
+} // namespace
+
+class LauncherWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void windowSettings();
+    void controlsInLayoutOrder();
+    void layout_data();
+    void layout();
+    void formResize_data();
+    void formResize();
+    void fullScreenColour_data();
+    void fullScreenColour();
+    void fullScreenColourSurvivesResize();
+    void finishRoutinesDoNothingWithoutATest();
+    void clicksOnTheLauncherDoNothing_data();
+    void clicksOnTheLauncherDoNothing();
+    void pressOnThumbnailReleasedOutside();
+    void doubleClickEndsTestOnce();
+    void keysDoNothing();
+    void informationMessage_data();
+    void informationMessage();
+    void exitClosesTheWindow();
+};
+
+void LauncherWindowTest::windowSettings()
+{
+    WindowFixture f;
+    QCOMPARE(f.w.Caption(), QStringLiteral("Velmora"));
+    QVERIFY(f.w.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(f.w.Color(), clWhite);
+    QVERIFY(f.atLauncher());
+    QCOMPARE(f.w.pnlMain->geometry(), QRect(0, 0, 1024, 768));
+    QVERIFY(!f.w.windowIcon().isNull());
+}
+
+// Where controls overlap, the later one in layout order lies on top.
+void LauncherWindowTest::controlsInLayoutOrder()
+{
+    WindowFixture f;
+    auto names = [](const QWidget *parent) {
+        QStringList list;
+        for (const QObject *child : parent->children())
+            if (child->isWidgetType())
+                list.append(child->objectName());
+        return list;
+    };
+    QCOMPARE(names(&f.w), (QStringList{"lblBottomLeft", "lblTopRight", "lblBottomRight", "lblCenter", "lblTopLeft",
+                                       "pnlMain"}));
+    QCOMPARE(names(f.w.pnlMain), (QStringList{"imgExit", "pnlControl"}));
+    QStringList expected{"lblGradientHeading", "lblFullScreenHeading", "lblIntensiveBoxHeading",
+                         "lblIntensiveBoxDesc", "lblTextHeading", "imgBoxBlack", "imgBoxRed", "imgBoxGreen",
+                         "imgBoxBlue", "imgTextBlack", "imgFullBlack", "imgFullGray", "imgFullWhite", "imgFullRed",
+                         "imgFullGreen", "imgFullBlue"};
+    for (const char *row : {"", "BR", "BG", "BB", "RW", "GW", "BW"})
+        for (int i = 1; i <= 4; ++i)
+            expected.append(QStringLiteral("imgGradient%1%2").arg(QLatin1String(row)).arg(i));
+    expected << "Label1" << "imgGeometry1" << "imgGeometryR1" << "imgGeometryG1" << "imgGeometryB1" << "imgGeometry2"
+             << "imgGeometryR2" << "imgGeometryG2" << "imgGeometryB2" << "lblInformation";
+    QCOMPARE(names(f.w.pnlControl), expected);
+    for (TLabel *label : {f.w.lblBottomLeft, f.w.lblTopRight, f.w.lblBottomRight, f.w.lblCenter, f.w.lblTopLeft})
+        QVERIFY(label->isHidden());
+}
+
+void LauncherWindowTest::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry"); // width 0: sized by its caption
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("fontHeight");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<uint>("colour");
+    const QString box = QStringLiteral(
+        "This test should not take more than 1 to 1.25 seconds on CRT / LCD running at 1024 X 768 resolution");
+    QTest::newRow("gradient heading") << "lblGradientHeading" << QRect(0, 0, 0, 18) << "GRADIENT TEST" << 15 << true << uint(clGray);
+    QTest::newRow("full screen heading") << "lblFullScreenHeading" << QRect(0, 115, 0, 18) << "FULL SCREEN TEST" << 15 << true << uint(clGray);
+    QTest::newRow("box heading") << "lblIntensiveBoxHeading" << QRect(0, 196, 0, 18) << "INTENSIVE BOX TEST" << 15 << true << uint(clGray);
+    QTest::newRow("box description") << "lblIntensiveBoxDesc" << QRect(0, 212, 0, 18) << box << 15 << false << uint(clGray);
+    QTest::newRow("text heading") << "lblTextHeading" << QRect(0, 294, 0, 18) << "TEXT TEST" << 15 << true << uint(clGray);
+    QTest::newRow("geometry heading") << "Label1" << QRect(0, 375, 0, 18) << "GEOMETRY TEST" << 15 << true << uint(clGray);
+    QTest::newRow("asterisk") << "lblInformation" << QRect(670, 212, 15, 18) << "*" << 16 << true << uint(clBlue);
+    struct Thumb {
+        const char *name;
+        int left, top, width;
+    };
+    const Thumb thumbs[] = {
+        {"imgGradient1", 0, 24, 34},     {"imgGradient4", 120, 24, 34},   {"imgGradientBR1", 176, 24, 34},
+        {"imgGradientBG2", 392, 24, 34}, {"imgGradientBB4", 648, 24, 34}, {"imgGradientRW1", 176, 64, 34},
+        {"imgGradientGW3", 432, 64, 34}, {"imgGradientBW4", 648, 64, 34}, {"imgFullBlack", 0, 139, 34},
+        {"imgFullGray", 40, 139, 34},    {"imgFullWhite", 80, 139, 34},   {"imgFullRed", 176, 139, 34},
+        {"imgFullGreen", 352, 139, 34},  {"imgFullBlue", 528, 139, 34},   {"imgBoxBlack", 0, 237, 34},
+        {"imgBoxRed", 176, 237, 34},     {"imgBoxGreen", 358, 237, 35},   {"imgBoxBlue", 528, 237, 34},
+        {"imgTextBlack", 0, 318, 34},    {"imgGeometry1", 0, 400, 34},    {"imgGeometry2", 40, 400, 34},
+        {"imgGeometryR1", 176, 400, 34}, {"imgGeometryR2", 216, 400, 34}, {"imgGeometryG1", 352, 400, 34},
+        {"imgGeometryG2", 392, 400, 34}, {"imgGeometryB1", 528, 400, 34}, {"imgGeometryB2", 568, 400, 34},
+    };
+    for (const Thumb &t : thumbs)
+        QTest::newRow(t.name) << t.name << QRect(t.left, t.top, t.width, 34) << QString() << 0 << false << 0u;
+}
+
+void LauncherWindowTest::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    QFETCH(int, fontHeight);
+    QFETCH(bool, bold);
+    QFETCH(uint, colour);
+    WindowFixture f;
+    auto *control = f.w.pnlControl->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+    QVERIFY(control);
+    QCOMPARE(control->pos(), geometry.topLeft());
+    QCOMPARE(control->height(), geometry.height());
+    if (geometry.width() > 0)
+        QCOMPARE(control->width(), geometry.width());
+    if (auto *label = qobject_cast<TLabel *>(control)) {
+        QCOMPARE(label->Caption(), caption);
+        QCOMPARE(label->Font().Name, QStringLiteral("Tahoma"));
+        QCOMPARE(label->Font().Height, fontHeight);
+        QCOMPARE(label->Font().Bold, bold);
+        QCOMPARE(label->Font().Color, TColor(colour));
+        if (name == QLatin1String("lblInformation")) {
+            QCOMPARE(label->Alignment(), TAlignment::taCenter);
+            QCOMPARE(label->Hint(), QStringLiteral("Click here for more information"));
+            QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
+        } else {
+            QVERIFY(label->width() > 0);
+            QVERIFY(label->Hint().isEmpty());
+        }
+    } else {
+        auto *image = qobject_cast<TImage *>(control);
+        QVERIFY(image);
+        QCOMPARE(image->Picture().size(), QSize(34, 34));
+        QVERIFY(image->Hint().isEmpty());
+        QCOMPARE(image->cursor().shape(), Qt::ArrowCursor);
+    }
+}
+
+void LauncherWindowTest::formResize_data()
+{
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QPoint>("panel");
+    QTest::addColumn<QPoint>("exit");
+    QTest::newRow("1024x768") << QSize(1024, 768) << QPoint(169, 167) << QPoint(982, 726);
+    QTest::newRow("1280x1024") << QSize(1280, 1024) << QPoint(297, 295) << QPoint(1238, 982);
+    QTest::newRow("1366x768") << QSize(1366, 768) << QPoint(340, 167) << QPoint(1324, 726);
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << QPoint(617, 323) << QPoint(1878, 1038);
+    QTest::newRow("800x600") << QSize(800, 600) << QPoint(57, 83) << QPoint(758, 558);
+    QTest::newRow("640x480") << QSize(640, 480) << QPoint(-22, 23) << QPoint(598, 438);
+    QTest::newRow("684x433") << QSize(684, 433) << QPoint(0, 0) << QPoint(642, 391);
+    QTest::newRow("1x1") << QSize(1, 1) << QPoint(-342, -216) << QPoint(-41, -41);
+}
+
+// The launcher block is centred with division truncating toward zero; the
+// exit picture keeps 8 pixels from the bottom-right corner.
+void LauncherWindowTest::formResize()
+{
+    QFETCH(QSize, client);
+    QFETCH(QPoint, panel);
+    QFETCH(QPoint, exit);
+    WindowFixture f(QSize(900, 700));
+    f.w.resize(client);
+    QCOMPARE(f.w.pnlMain->size(), client);
+    QCOMPARE(f.w.pnlControl->pos(), panel);
+    QCOMPARE(f.w.imgExit->pos(), exit);
+    QCOMPARE(f.w.pnlControl->size(), QSize(685, 434));
+}
+
+void LauncherWindowTest::fullScreenColour_data()
+{
+    QTest::addColumn<QString>("thumbnail");
+    QTest::addColumn<uint>("colour");
+    QTest::newRow("black") << "imgFullBlack" << 0x000000u;
+    QTest::newRow("gray") << "imgFullGray" << 0x808080u;
+    QTest::newRow("white") << "imgFullWhite" << 0xFFFFFFu;
+    QTest::newRow("red") << "imgFullRed" << 0x0000FFu;
+    QTest::newRow("green") << "imgFullGreen" << 0x00FF00u;
+    QTest::newRow("blue") << "imgFullBlue" << 0xFF0000u;
+}
+
+void LauncherWindowTest::fullScreenColour()
+{
+    QFETCH(QString, thumbnail);
+    QFETCH(uint, colour);
+    WindowFixture f(QSize(320, 240));
+    f.w.resize(800, 600);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    auto *image = f.w.pnlControl->findChild<TImage *>(thumbnail);
+    QTest::mouseClick(f.window(), Qt::LeftButton, {}, f.at(image));
+    QVERIFY(f.w.fullScreenActive());
+    QVERIFY(f.w.pnlMain->isHidden());
+    QCOMPARE(f.w.Color(), TColor(colour));
+    QVERIFY(surfaceIsAll(f.w, colour));
+    QTest::mouseClick(f.window(), Qt::LeftButton, {}, QPoint(400, 300));
+    QVERIFY(f.atLauncher());
+}
+
+void LauncherWindowTest::fullScreenColourSurvivesResize()
+{
+    WindowFixture f(QSize(640, 480));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    f.w.imgFullBlueClick(nullptr);
+    f.w.resize(1000, 700);
+    QVERIFY(surfaceIsAll(f.w, clBlue));
+    QTest::mouseClick(f.window(), Qt::LeftButton, {}, QPoint(900, 650));
+    QVERIFY(f.atLauncher());
+    // The launcher comes back laid out for the size the window has now.
+    QCOMPARE(f.w.pnlMain->size(), QSize(1000, 700));
+    QCOMPARE(f.w.pnlControl->pos(), QPoint(157, 133));
+    QCOMPARE(f.w.imgExit->pos(), QPoint(958, 658));
+}
+
+void LauncherWindowTest::finishRoutinesDoNothingWithoutATest()
+{
+    WindowFixture f;
+    f.w.FormClick(&f.w);
+    QVERIFY(f.atLauncher());
+    f.w.FinishTextTest(&f.w);
+    QVERIFY(f.atLauncher());
+    QVERIFY(f.w.lblCenter->isHidden());
+}
+
+void LauncherWindowTest::clicksOnTheLauncherDoNothing_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("empty launcher surface") << "pnlMain";
+    QTest::newRow("empty launcher block") << "pnlControl";
+    QTest::newRow("heading") << "lblGradientHeading";
+    QTest::newRow("description") << "lblIntensiveBoxDesc";
+    QTest::newRow("geometry heading") << "Label1";
+}
+
+void LauncherWindowTest::clicksOnTheLauncherDoNothing()
+{
+    QFETCH(QString, target);
+    WindowFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    auto *control = f.w.findChild<QWidget *>(target);
+    QVERIFY(control);
+    const QPoint offset = target == QLatin1String("pnlControl") ? QPoint(680, 100) : QPoint(3, 3);
+    QTest::mouseClick(f.window(), Qt::LeftButton, {}, f.at(control, offset));
+    QTest::mouseDClick(f.window(), Qt::LeftButton, {}, f.at(control, offset));
+    QVERIFY(f.atLauncher());
+    QCOMPARE(f.w.surface().pixel(0, 0), colorToRgb(clWhite));
+}
+
+void LauncherWindowTest::pressOnThumbnailReleasedOutside()
+{
+    WindowFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    const QPoint on = f.at(f.w.imgFullRed), off = on + QPoint(60, 0);
+    QTest::mousePress(f.window(), Qt::LeftButton, {}, on);
+    QTest::mouseMove(f.window(), off);
+    QTest::mouseRelease(f.window(), Qt::LeftButton, {}, off);
+    QVERIFY(f.atLauncher());
+}
+
+// The first click of a double click on a showing test ends it; the second
+// press lands on the launcher but is no click, so no test starts.
+void LauncherWindowTest::doubleClickEndsTestOnce()
+{
+    WindowFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    const QPoint thumbnail = f.at(f.w.imgFullGreen);
+    QTest::mouseClick(f.window(), Qt::LeftButton, {}, thumbnail);
+    QVERIFY(f.w.fullScreenActive());
+    QTest::mouseDClick(f.window(), Qt::LeftButton, {}, thumbnail);
+    QVERIFY(f.atLauncher());
+}
+
+void LauncherWindowTest::keysDoNothing()
+{
+    WindowFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    f.w.activateWindow();
+    const Qt::Key keys[] = {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_A, Qt::Key_F1, Qt::Key_Tab,
+                            Qt::Key_F4};
+    for (Qt::Key key : keys)
+        QTest::keyClick(f.window(), key);
+    QTest::keyClick(f.window(), Qt::Key_F4, Qt::AltModifier);
+    QVERIFY(f.atLauncher());
+    QVERIFY(f.w.isVisible());
+    f.w.imgFullRedClick(nullptr);
+    for (Qt::Key key : keys)
+        QTest::keyClick(f.window(), key);
+    QVERIFY(f.w.fullScreenActive());
+    QCOMPARE(f.w.Color(), clRed);
+}
+
+void LauncherWindowTest::informationMessage_data()
+{
+    QTest::addColumn<int>("closingKey");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+void LauncherWindowTest::informationMessage()
+{
+    QFETCH(int, closingKey);
+    WindowFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    for (int round = 0; round < 2; ++round) {
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QStringList buttons;
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            seen = true;
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            for (QAbstractButton *button : box->buttons())
+                buttons.append(button->text().remove(QLatin1Char('&')));
+            QTest::keyClick(box, Qt::Key(closingKey));
+        });
+        poll.start();
+        QTest::mouseClick(f.window(), Qt::LeftButton, {}, f.at(f.w.lblInformation, QPoint(7, 9)));
+        QVERIFY(seen);
+        QCOMPARE(title, QStringLiteral("Information"));
+        QCOMPARE(icon, QMessageBox::Information);
+        QCOMPARE(text, QStringLiteral("1 to 1.25 seconds time displayed here is for reference only.\r\n"
+                                      "Monitors running higher resolutions may take longer than 1.25 seconds."));
+        QCOMPARE(buttons, QStringList{QStringLiteral("OK")});
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QVERIFY(f.atLauncher());
+    }
+}
+
+void LauncherWindowTest::exitClosesTheWindow()
+{
+    WindowFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    QTest::mouseClick(f.window(), Qt::LeftButton, {}, f.at(f.w.imgExit));
+    QVERIFY(!f.w.isVisible());
+}
+
+VELMORA_TEST_MAIN(LauncherWindowTest)
+#include "launcher_window_test.moc"
