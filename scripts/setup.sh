@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins              # Qt 6 Widgets and its X11 platform
   libx11-dev libxtst-dev libxcb1-dev        # direct drawing, test pointer events
   fonts-wine                                # the Tahoma and MS Sans Serif substitutes
-  xvfb xauth                                # X server for the end-to-end tests
+  xvfb xauth libxfixes-dev strace           # X server, pointer and system-call checks for the end-to-end tests
   desktop-file-utils dpkg-dev file          # desktop entry check, Debian package
 )
 
