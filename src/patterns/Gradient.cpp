@@ -2,35 +2,135 @@
 #include "patterns/Gradient.h"
 #include "ui/fMain.h"
 
-void TfrmMain::CalcGradientArea(std::uint8_t) {}
-void TfrmMain::DrawGradient(TColor, TColor, std::uint8_t) {}
-void TfrmMain::FinishGradientTest() {}
+#include <algorithm>
 
-void TfrmMain::imgGradient1Click(QObject *) {}
-void TfrmMain::imgGradient2Click(QObject *) {}
-void TfrmMain::imgGradient3Click(QObject *) {}
-void TfrmMain::imgGradient4Click(QObject *) {}
-void TfrmMain::imgGradientBR1Click(QObject *) {}
-void TfrmMain::imgGradientBR2Click(QObject *) {}
-void TfrmMain::imgGradientBR3Click(QObject *) {}
-void TfrmMain::imgGradientBR4Click(QObject *) {}
-void TfrmMain::imgGradientBG1Click(QObject *) {}
-void TfrmMain::imgGradientBG2Click(QObject *) {}
-void TfrmMain::imgGradientBG3Click(QObject *) {}
-void TfrmMain::imgGradientBG4Click(QObject *) {}
-void TfrmMain::imgGradientBB1Click(QObject *) {}
-void TfrmMain::imgGradientBB2Click(QObject *) {}
-void TfrmMain::imgGradientBB3Click(QObject *) {}
-void TfrmMain::imgGradientBB4Click(QObject *) {}
-void TfrmMain::imgGradientRW1Click(QObject *) {}
-void TfrmMain::imgGradientRW2Click(QObject *) {}
-void TfrmMain::imgGradientRW3Click(QObject *) {}
-void TfrmMain::imgGradientRW4Click(QObject *) {}
-void TfrmMain::imgGradientGW1Click(QObject *) {}
-void TfrmMain::imgGradientGW2Click(QObject *) {}
-void TfrmMain::imgGradientGW3Click(QObject *) {}
-void TfrmMain::imgGradientGW4Click(QObject *) {}
-void TfrmMain::imgGradientBW1Click(QObject *) {}
-void TfrmMain::imgGradientBW2Click(QObject *) {}
-void TfrmMain::imgGradientBW3Click(QObject *) {}
-void TfrmMain::imgGradientBW4Click(QObject *) {}
+namespace {
+
+bool isVertical(std::uint8_t Direction) { return Direction == 2 || Direction == 4; }
+bool isHorizontal(std::uint8_t Direction) { return Direction == 3 || Direction == 5; }
+
+} // namespace
+
+// Integer division here truncates toward zero; client sizes are never negative.
+GradientArea calcGradientArea(std::int32_t clientWidth, std::int32_t clientHeight, std::uint8_t Direction)
+{
+    GradientArea area{clientWidth, clientHeight};
+    if (isVertical(Direction))
+        area.DrawWidth = clientWidth - clientWidth / 256;
+    else if (isHorizontal(Direction))
+        area.DrawHeight = clientHeight - clientHeight / 256;
+    return area;
+}
+
+TColor gradientLineColor(TColor LowColor, TColor HighColor, std::uint8_t Direction, std::int32_t k)
+{
+    const int low8 = int(k & 0xFF);
+    const int v = (Direction == 4 || Direction == 5) ? 255 - low8 : low8;
+    if (LowColor == clBlack) {
+        if (HighColor == clRed)
+            return rgbToColor(v, 0, 0);
+        if (HighColor == clLime)
+            return rgbToColor(0, v, 0);
+        if (HighColor == clBlue)
+            return rgbToColor(0, 0, v);
+    } else {
+        if (LowColor == clRed)
+            return rgbToColor(255, v, v);
+        if (LowColor == clLime)
+            return rgbToColor(v, 255, v);
+        if (LowColor == clBlue)
+            return rgbToColor(v, v, 255);
+    }
+    // Black to white, and any pair outside the seven schemes, shows the gray ramp.
+    return rgbToColor(v, v, v);
+}
+
+void drawGradient(TCanvas &canvas, TColor LowColor, TColor HighColor, std::uint8_t Direction,
+                  std::int32_t DrawWidth, std::int32_t DrawHeight, std::int32_t Width, std::int32_t Height)
+{
+    const bool vertical = isVertical(Direction);
+    if (!vertical && !isHorizontal(Direction))
+        return;
+    // A negative extent would give a negative band step and a band that never
+    // advances; no window is that small, but the loop must still end.
+    const std::int32_t s = std::max<std::int32_t>(0, (vertical ? DrawWidth : DrawHeight) / 256);
+    const std::int32_t bound = Direction == 2 ? DrawWidth : (vertical ? Width : Height);
+
+    std::int32_t p = 0;
+    std::int32_t k = 0;
+    while (p < bound) {
+        // A band, once started, always draws all of its s + 1 lines.
+        for (std::int32_t line = 0; line <= s; ++line) {
+            canvas.Pen.Style = TPenStyle::psSolid;
+            canvas.Pen.Color = gradientLineColor(LowColor, HighColor, Direction, k);
+            // LineTo leaves out its end point, so each line covers exactly one
+            // column (rows 0 .. DrawHeight - 1) or one row (columns 0 .. DrawWidth - 1).
+            if (vertical) {
+                canvas.MoveTo(p, 0);
+                canvas.LineTo(p, DrawHeight);
+            } else {
+                canvas.MoveTo(0, p);
+                canvas.LineTo(DrawWidth, p);
+            }
+            ++p;
+        }
+        ++k;
+    }
+}
+
+void TfrmMain::CalcGradientArea(std::uint8_t Direction)
+{
+    const GradientArea area = calcGradientArea(ClientWidth(), ClientHeight(), Direction);
+    DrawWidth = area.DrawWidth;
+    DrawHeight = area.DrawHeight;
+}
+
+void TfrmMain::DrawGradient(TColor LowColor, TColor HighColor, std::uint8_t Direction)
+{
+    setColor(HighColor);
+    pnlMain->setVisible(false);
+    CalcGradientArea(Direction);
+    GradientActive = true;
+    // The whole background must be on screen before the first line, and no
+    // repaint may be left pending that would cover the ramp afterwards.
+    ShowBackgroundNow();
+    drawGradient(Canvas, LowColor, HighColor, Direction, DrawWidth, DrawHeight, Width(), Height());
+}
+
+void TfrmMain::FinishGradientTest()
+{
+    if (!GradientActive)
+        return;
+    GradientActive = false;
+    pnlMain->setVisible(true);
+    setColor(clWhite);
+}
+
+void TfrmMain::imgGradient1Click(QObject *) { DrawGradient(clBlack, clWhite, 2); }
+void TfrmMain::imgGradient2Click(QObject *) { DrawGradient(clBlack, clWhite, 3); }
+void TfrmMain::imgGradient3Click(QObject *) { DrawGradient(clBlack, clWhite, 4); }
+void TfrmMain::imgGradient4Click(QObject *) { DrawGradient(clBlack, clWhite, 5); }
+void TfrmMain::imgGradientBR1Click(QObject *) { DrawGradient(clBlack, clRed, 2); }
+void TfrmMain::imgGradientBR2Click(QObject *) { DrawGradient(clBlack, clRed, 3); }
+void TfrmMain::imgGradientBR3Click(QObject *) { DrawGradient(clBlack, clRed, 4); }
+void TfrmMain::imgGradientBR4Click(QObject *) { DrawGradient(clBlack, clRed, 5); }
+void TfrmMain::imgGradientBG1Click(QObject *) { DrawGradient(clBlack, clLime, 2); }
+void TfrmMain::imgGradientBG2Click(QObject *) { DrawGradient(clBlack, clLime, 3); }
+void TfrmMain::imgGradientBG3Click(QObject *) { DrawGradient(clBlack, clLime, 4); }
+void TfrmMain::imgGradientBG4Click(QObject *) { DrawGradient(clBlack, clLime, 5); }
+void TfrmMain::imgGradientBB1Click(QObject *) { DrawGradient(clBlack, clBlue, 2); }
+void TfrmMain::imgGradientBB2Click(QObject *) { DrawGradient(clBlack, clBlue, 3); }
+void TfrmMain::imgGradientBB3Click(QObject *) { DrawGradient(clBlack, clBlue, 4); }
+void TfrmMain::imgGradientBB4Click(QObject *) { DrawGradient(clBlack, clBlue, 5); }
+void TfrmMain::imgGradientRW1Click(QObject *) { DrawGradient(clRed, clWhite, 2); }
+void TfrmMain::imgGradientRW2Click(QObject *) { DrawGradient(clRed, clWhite, 3); }
+void TfrmMain::imgGradientRW3Click(QObject *) { DrawGradient(clRed, clWhite, 4); }
+void TfrmMain::imgGradientRW4Click(QObject *) { DrawGradient(clRed, clWhite, 5); }
+void TfrmMain::imgGradientGW1Click(QObject *) { DrawGradient(clLime, clWhite, 2); }
+void TfrmMain::imgGradientGW2Click(QObject *) { DrawGradient(clLime, clWhite, 3); }
+void TfrmMain::imgGradientGW3Click(QObject *) { DrawGradient(clLime, clWhite, 4); }
+void TfrmMain::imgGradientGW4Click(QObject *) { DrawGradient(clLime, clWhite, 5); }
+void TfrmMain::imgGradientBW1Click(QObject *) { DrawGradient(clBlue, clWhite, 2); }
+void TfrmMain::imgGradientBW2Click(QObject *) { DrawGradient(clBlue, clWhite, 3); }
+void TfrmMain::imgGradientBW3Click(QObject *) { DrawGradient(clBlue, clWhite, 4); }
+void TfrmMain::imgGradientBW4Click(QObject *) { DrawGradient(clBlue, clWhite, 5); }

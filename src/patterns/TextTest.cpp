@@ -1,12 +1,119 @@
-// Text test.
+// Text test: five labels of the window carry the sample text, so nothing is
+// drawn on the surface and the text repaints itself. A click moves the test
+// on by one stage; the stage is read back from the centre label's font.
 #include "patterns/TextTest.h"
 #include "ui/fMain.h"
 
-void TfrmMain::FormShow(QObject *) {}
-void TfrmMain::FinishTextTest(QObject *) {}
-void TfrmMain::imgTextBlackClick(QObject *) {}
-void TfrmMain::SetTextFontSize(std::int32_t) {}
-void TfrmMain::SetTextCaptions() {}
-void TfrmMain::SetTextFontColor(TColor) {}
-void TfrmMain::PlaceTextLabels() {}
-void TfrmMain::ShowTextLabels(bool) {}
+#include <QStringList>
+
+QString TextTest::sampleText()
+{
+    const QString longLine = QStringLiteral("The quick brown fox jumps over the lazy dog");
+    const QString shortLine = QStringLiteral("This is a monitor test");
+    QStringList lines;
+    for (int i = 0; i < 11; ++i)
+        lines.append(i % 2 == 0 ? longLine : shortLine);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+void TfrmMain::FormShow(QObject *)
+{
+    TestText = TextTest::sampleText();
+}
+
+// Starts the test on the white window the launcher leaves behind. The labels
+// get their size, caption, colour and place while still hidden, so they
+// appear at once in their final state.
+void TfrmMain::imgTextBlackClick(QObject *)
+{
+    TextActive = true;
+    TextFirstStage = true;
+    TextLaterStage = false;
+    pnlMain->setVisible(false);
+    SetTextFontSize(8);
+    SetTextCaptions();
+    SetTextFontColor(clBlack);
+    PlaceTextLabels();
+    ShowTextLabels(true);
+}
+
+// One click: stage 1 -> 2 -> 3 -> 4 -> launcher. The labels always share
+// one font, so the centre label's size and colour tell the stage.
+void TfrmMain::FinishTextTest(QObject *)
+{
+    if (!TextActive)
+        return;
+    const int size = lblCenter->FontSize();
+    const TColor color = lblCenter->Font().Color;
+    if (size == 8 && TextFirstStage) {
+        // 8 points, black on white -> white on black; sizes and places stay.
+        setColor(clBlack);
+        SetTextFontColor(clWhite);
+        TextFirstStage = false;
+        TextLaterStage = true;
+    } else if (size == 8 && TextLaterStage && color == clWhite) {
+        // -> 10 points black on white; the larger blocks are placed anew.
+        setColor(clWhite);
+        SetTextFontColor(clBlack);
+        SetTextFontSize(10);
+        PlaceTextLabels();
+    } else if (size == 10 && TextLaterStage && color == clBlack) {
+        // -> 10 points white on black, placed for the client size of now.
+        setColor(clBlack);
+        SetTextFontColor(clWhite);
+        SetTextFontSize(10);
+        PlaceTextLabels();
+    } else {
+        // The end: labels away first, then the launcher on white.
+        TextFirstStage = false;
+        TextLaterStage = false;
+        TextActive = false;
+        ShowTextLabels(false);
+        pnlMain->setVisible(true);
+        setColor(clWhite);
+    }
+}
+
+void TfrmMain::SetTextFontSize(std::int32_t Size)
+{
+    for (TLabel *label : {lblTopLeft, lblBottomLeft, lblTopRight, lblBottomRight, lblCenter})
+        label->setFontSize(Size);
+}
+
+void TfrmMain::SetTextCaptions()
+{
+    for (TLabel *label : {lblTopLeft, lblBottomLeft, lblTopRight, lblBottomRight, lblCenter})
+        label->setCaption(TestText);
+}
+
+void TfrmMain::SetTextFontColor(TColor Color)
+{
+    for (TLabel *label : {lblTopLeft, lblBottomLeft, lblTopRight, lblBottomRight, lblCenter})
+        label->setFontColor(Color);
+}
+
+// Corners and centre of the client area as it is now, from each label's
+// auto-sized width and height. C++ division truncates toward zero, so an odd
+// or negative difference leaves the centre label half a pixel up and left
+// of (or toward) the true centre.
+void TfrmMain::PlaceTextLabels()
+{
+    const int W = ClientWidth();
+    const int H = ClientHeight();
+    lblTopLeft->setLeft(0);
+    lblTopLeft->setTop(0);
+    lblBottomLeft->setLeft(0);
+    lblBottomLeft->setTop(H - lblBottomLeft->Height());
+    lblTopRight->setLeft(W - lblTopRight->Width());
+    lblTopRight->setTop(0);
+    lblBottomRight->setLeft(W - lblBottomRight->Width());
+    lblBottomRight->setTop(H - lblBottomRight->Height());
+    lblCenter->setLeft((W - lblCenter->Width()) / 2);
+    lblCenter->setTop((H - lblCenter->Height()) / 2);
+}
+
+void TfrmMain::ShowTextLabels(bool Visible)
+{
+    for (TLabel *label : {lblTopLeft, lblBottomLeft, lblTopRight, lblBottomRight, lblCenter})
+        label->setVisible(Visible);
+}
