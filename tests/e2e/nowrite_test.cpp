@@ -1,0 +1,122 @@
+// Velmora writes no file and opens no network connection: the program runs
+// under strace through every family of tests, and the system calls that
+// create, change or remove files, and every socket it makes, are read back.
+#include "harness/XSession.h"
+#include "support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace XHarness;
+
+namespace {
+
+const QPoint kPanel(169, 167); // the launcher block at 1024 x 768
+
+// Calls that succeeded and wrote to the file system or the network.
+QStringList offendingCalls(const QString &log)
+{
+    static const QRegularExpression call(QStringLiteral(R"(^\d+\s+(\w+)\((.*)\)\s+=\s+(-?\d+))"));
+    static const QRegularExpression writeFlags(QStringLiteral(R"(O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND)"));
+    static const QRegularExpression xServerSocket(QStringLiteral(R"(sun_path=@?"/tmp/\.X11-unix/X\d+")"));
+    QStringList offending;
+    for (const QString &line : log.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = call.match(line);
+        if (!m.hasMatch() || m.captured(3).toLongLong() < 0)
+            continue; // failed calls change nothing
+        const QString name = m.captured(1), args = m.captured(2);
+        if (name == QLatin1String("open") || name == QLatin1String("openat")) {
+            if (args.contains(writeFlags) && !args.contains(QLatin1String("\"/dev/null\"")))
+                offending.append(line);
+        } else if (name == QLatin1String("socket")) {
+            if (!args.startsWith(QLatin1String("AF_UNIX")))
+                offending.append(line);
+        } else if (name == QLatin1String("connect")) {
+            if (!args.contains(xServerSocket))
+                offending.append(line);
+        } else {
+            offending.append(line); // creat, mkdir, rename, unlink, truncate, ...
+        }
+    }
+    return offending;
+}
+
+} // namespace
+
+class NoWriteTest : public QObject {
+    Q_OBJECT
+private slots:
+    void writesNothingAndOpensNoNetworkSocket();
+};
+
+void NoWriteTest::writesNothingAndOpensNoNetworkSocket()
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        QSKIP("strace is not installed");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString runtime = dir.filePath(QStringLiteral("runtime"));
+    QVERIFY(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString log = dir.filePath(QStringLiteral("calls.log"));
+    const QString wrapper = dir.filePath(QStringLiteral("traced-velmora"));
+    {
+        QFile script(wrapper);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nexec '%1' -f -qq -o '%2' "
+                                    "-e trace=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,"
+                                    "unlinkat,truncate,ftruncate,socket,connect,bind '%3' \"$@\"\n")
+                         .arg(strace, log, AppProcess::binary())
+                         .toLocal8Bit());
+    }
+    QFile::setPermissions(wrapper, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray realBinary = qgetenv("VELMORA_BIN");
+    qputenv("VELMORA_BIN", wrapper.toLocal8Bit());
+
+    {
+        Session s;
+        const bool started = s.start(SessionOptions(QSize(1024, 768), 96,
+                                                    {QStringLiteral("XDG_RUNTIME_DIR=") + runtime}));
+        qputenv("VELMORA_BIN", realBinary);
+        QVERIFY2(started, qPrintable(s.errorString()));
+        auto launcherBack = [&] {
+            return s.x.waitUntil([](const QImage &screen) {
+                return sameColour(screen.pixel(5, 5), qRgb(255, 255, 255)) &&
+                       sameColour(screen.pixel(kPanel + QPoint(2, 141)), qRgb(0, 0, 0)); // imgFullBlack's content
+            });
+        };
+        // One entry of every family, each ended by clicks on the window.
+        const struct {
+            QPoint thumbnail;
+            int endingClicks;
+        } entries[] = {{{0, 139}, 1}, {{176, 24}, 1}, {{176, 237}, 1}, {{0, 318}, 4}, {{40, 400}, 1}};
+        QVERIFY(launcherBack());
+        for (const auto &entry : entries) {
+            s.x.click(kPanel + entry.thumbnail + QPoint(17, 17));
+            QVERIFY(s.x.waitUntil([](const QImage &screen) {
+                return !sameColour(screen.pixel(kPanel + QPoint(1, 140)), qRgb(157, 157, 161)); // launcher gone
+            }));
+            for (int i = 0; i < entry.endingClicks; ++i) {
+                QTest::qWait(600); // apart enough not to make a double click
+                s.x.click(512, 700);
+            }
+            QVERIFY(launcherBack());
+        }
+        s.x.click(982 + 17, 726 + 17); // the exit picture
+        QCOMPARE(s.app.waitForExit(10000), 0);
+    }
+
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString calls = QString::fromLocal8Bit(file.readAll());
+    QVERIFY2(calls.contains(QLatin1String("connect(")), "strace recorded no calls");
+    const QStringList offending = offendingCalls(calls);
+    QVERIFY2(offending.isEmpty(), qPrintable(offending.join(QLatin1Char('\n'))));
+}
+
+VELMORA_TEST_MAIN(NoWriteTest)
+#include "nowrite_test.moc"
