@@ -1,0 +1,71 @@
+// Long sessions: 500 cycles over all 47 launcher entries, each started by its
+// click handler and ended by clicks on the window, in one running program on
+// a real X server (its own Xvfb at 640x480). Prints the resident memory after
+// the first cycle and after the last, and a few between.
+//
+//   soak_bench [cycles]
+#include "harness/XSession.h"
+#include "toolkit/Application.h"
+#include "toolkit/Fonts.h"
+#include "ui/fMain.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int cycles = argc > 1 ? std::max(1, atoi(argv[1])) : 500;
+    XHarness::XServer server;
+    if (!server.start(QSize(640, 480))) {
+        std::fprintf(stderr, "cannot start Xvfb: %s\n", qPrintable(server.errorString()));
+        return 1;
+    }
+    qputenv("DISPLAY", server.display().toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    Application::prepareExactPixels();
+    Application app(argc, argv);
+    Fonts::loadApplicationFonts();
+    TfrmMain w;
+    frmMain = &w;
+    w.showFullScreenOnPointerScreen();
+    QCoreApplication::processEvents();
+
+    const QList<TImage *> thumbnails = w.pnlControl->findChildren<TImage *>();
+    long first = 0;
+    for (int cycle = 1; cycle <= cycles; ++cycle) {
+        for (TImage *thumbnail : thumbnails) {
+            thumbnail->OnClick(thumbnail);
+            QCoreApplication::processEvents();
+            for (int click = 0; click < 4 && w.pnlMain->isHidden(); ++click) {
+                w.FormClick(&w);
+                QCoreApplication::processEvents();
+            }
+        }
+        if (cycle == 1)
+            first = residentKiB();
+        if (cycle == 1 || cycle == 10 || cycle % 100 == 0 || cycle == cycles)
+            std::printf("after cycle %4d: resident %.1f MB\n", cycle, residentKiB() / 1024.0);
+        std::fflush(stdout);
+    }
+    std::printf("%d cycles of %lld entries: resident memory %.1f MB after the first, %.1f MB after the last\n",
+                cycles, static_cast<long long>(thumbnails.size()), first / 1024.0, residentKiB() / 1024.0);
+    frmMain = nullptr;
+    return 0;
+}
