@@ -1,10 +1,98 @@
 // Intensive box test.
 #include "patterns/BoxTest.h"
+
+#include "toolkit/Pointer.h"
 #include "ui/fMain.h"
 
-void TfrmMain::DrawBoxTest(TColor) {}
-void TfrmMain::FinishBoxTest() {}
-void TfrmMain::imgBoxBlackClick(QObject *) {}
-void TfrmMain::imgBoxRedClick(QObject *) {}
-void TfrmMain::imgBoxGreenClick(QObject *) {}
-void TfrmMain::imgBoxBlueClick(QObject *) {}
+TColor BoxTest::firstColor(TColor testColor)
+{
+    return testColor == clBlack ? clWhite : testColor;
+}
+
+TColor BoxTest::secondColor(TColor)
+{
+    return clBlack;
+}
+
+TColor BoxTest::nextPenColor(TColor testColor, TColor pen)
+{
+    if (testColor == clBlack) {
+        if (pen == clBlack)
+            return clWhite;
+        if (pen == clWhite)
+            return clBlack;
+        return pen;
+    }
+    if (pen == testColor)
+        return clBlack;
+    if (pen == clBlack)
+        return testColor;
+    return pen;
+}
+
+// Frame k has the inset 4k. Its columns run from the inset to the client width
+// minus the inset, both included; each column is a move-to two rows above the
+// inset and a line-to two rows below the client height minus the inset, whose
+// end point is not painted. The loop goes on while the inset is at most half
+// the client height (division truncating toward zero), so a frame whose
+// column range is empty still counts and still switches the pen.
+BoxTest::SweepCount BoxTest::drawFrames(TCanvas &canvas, TColor testColor, const std::function<QSize()> &clientSize)
+{
+    SweepCount count;
+    for (int inset = 0; inset <= clientSize().height() / 2; inset += 4) {
+        for (int x = inset; x <= clientSize().width() - inset; ++x) {
+            canvas.MoveTo(x, inset - 2);
+            canvas.LineTo(x, clientSize().height() - inset + 2);
+            ++count.lines;
+        }
+        canvas.Pen.Color = nextPenColor(testColor, canvas.Pen.Color);
+        ++count.frames;
+    }
+    return count;
+}
+
+// Starts the test and draws the whole pattern before returning. The window
+// keeps its white; the background is put on the screen before the first line
+// so that no pending repaint covers the frames later. The pointer is hidden
+// only while the frames are drawn and comes back however the drawing ends; an
+// error then goes on to the event loop's error box with the test still active,
+// so the next click on the window ends it as usual.
+void TfrmMain::DrawBoxTest(TColor TestColor)
+{
+    BoxActive = true;
+    pnlMain->setVisible(false);
+    ShowBackgroundNow();
+    Canvas.Pen.Style = TPenStyle::psSolid;
+    Canvas.Pen.Color = BoxTest::firstColor(TestColor);
+    ScreenCursorScope cursor(Screen::crNone);
+    BoxTest::drawFrames(Canvas, TestColor, [this] { return QSize(ClientWidth(), ClientHeight()); });
+}
+
+void TfrmMain::FinishBoxTest()
+{
+    if (!BoxActive)
+        return;
+    BoxActive = false;
+    pnlMain->setVisible(true);
+    setColor(clWhite);
+}
+
+void TfrmMain::imgBoxBlackClick(QObject *)
+{
+    DrawBoxTest(clBlack);
+}
+
+void TfrmMain::imgBoxRedClick(QObject *)
+{
+    DrawBoxTest(clRed);
+}
+
+void TfrmMain::imgBoxGreenClick(QObject *)
+{
+    DrawBoxTest(clLime);
+}
+
+void TfrmMain::imgBoxBlueClick(QObject *)
+{
+    DrawBoxTest(clBlue);
+}

@@ -80,9 +80,15 @@ void TCanvas::fillClipped(i64 left, i64 top, i64 right, i64 bottom, QRgb rgb)
     const int x0 = int(left), y0 = int(top), x1 = int(right), y1 = int(bottom);
     const qsizetype stride = image_->bytesPerLine();
     uchar *row = image_->bits() + qsizetype(y0) * stride;
-    for (int y = y0; y < y1; ++y, row += stride) {
-        QRgb *p = reinterpret_cast<QRgb *>(row);
-        std::fill(p + x0, p + x1, rgb);
+    if (x1 - x0 == 1) {
+        // A one-pixel column, as most lines of the patterns are: one store a row.
+        for (int y = y0; y < y1; ++y, row += stride)
+            reinterpret_cast<QRgb *>(row)[x0] = rgb;
+    } else {
+        for (int y = y0; y < y1; ++y, row += stride) {
+            QRgb *p = reinterpret_cast<QRgb *>(row);
+            std::fill(p + x0, p + x1, rgb);
+        }
     }
     if (presenter_)
         presenter_->presentFill(QRect(x0, y0, x1 - x0, y1 - y0), rgb);

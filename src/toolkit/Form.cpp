@@ -33,9 +33,9 @@ void TForm::setColor(TColor color)
 }
 
 // The surface keeps the old pixels where they still fit and shows the
-// background colour in any new area. Its rows are padded so that a row is
-// never a multiple of 4096 bytes long: vertical lines then do not keep
-// landing in the same cache sets.
+// background colour in any new area. Its rows are padded to an odd number of
+// 64-byte cache lines: a vertical line then spreads over all cache sets
+// instead of landing again and again in the same few.
 void TForm::resizeSurface(const QSize &size)
 {
     const int w = std::max(1, size.width());
@@ -43,7 +43,7 @@ void TForm::resizeSurface(const QSize &size)
     if (surface_.width() == w && surface_.height() == h)
         return;
     qsizetype stride = (qsizetype(w) * 4 + 63) / 64 * 64;
-    if (stride % 4096 == 0)
+    if ((stride / 64) % 2 == 0)
         stride += 64;
     auto bits = std::make_unique<uchar[]>(std::size_t(stride) * std::size_t(h));
     QImage image(bits.get(), w, h, stride, QImage::Format_RGB32);

@@ -1,0 +1,271 @@
+// How long the intensive box test takes, on a real X server.
+//
+// For each screen size the program starts its own Xvfb and runs itself on it
+// as a child process (one display per application object), which prints the
+// median of five runs of:
+//   - the black entry's click handler until the X server has handled the last
+//     line, every line sent to the screen as it is drawn, with the CPU time
+//     this process and the X server spent on it (on a busy machine the
+//     wall-clock time also holds time spent waiting for a core);
+//   - for comparison, the same columns sent as bare fill requests, one flush
+//     each, with no canvas and no image: what the X transport and the server
+//     alone cost;
+//   - the same frames drawn into the window's surface alone, nothing sent to
+//     the screen;
+// and the ratio of the first to the last.
+//
+//   box_bench                  1024x768 and 1920x1080
+//   box_bench WxH ...          the given sizes
+#include "harness/XSession.h"
+#include "patterns/BoxTest.h"
+#include "toolkit/Application.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/ScreenPresenter.h"
+#include "ui/fMain.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 5;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double seconds(const timeval &t)
+{
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+}
+
+struct Cpu {
+    double user = 0, system = 0;
+};
+
+Cpu ownCpu()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return Cpu{seconds(usage.ru_utime), seconds(usage.ru_stime)};
+}
+
+// The Xvfb that the parent started for this run: a sibling process.
+QString serverStatPath()
+{
+    const QString parent = QString::number(getppid());
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromLatin1(stat.readAll());
+        const QStringList fields = text.mid(text.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
+        if (text.contains(QLatin1String("(Xvfb)")) && fields.size() > 1 && fields[1] == parent)
+            return stat.fileName();
+    }
+    return {};
+}
+
+// CPU seconds the X server has used so far (0 if it is not found).
+double serverCpu(const QString &statPath)
+{
+    QFile stat(statPath);
+    if (statPath.isEmpty() || !stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QString text = QString::fromLatin1(stat.readAll());
+    const QStringList fields = text.mid(text.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
+    // After the name: the state is field 0, user time field 11, system time field 12.
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+void settle(TfrmMain &w)
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        w.presenter()->sync();
+    }
+}
+
+// The frames' columns as bare fill requests on the window, each flushed at
+// once, clipped to the window as the canvas clips them.
+void bareFills(xcb_connection_t *conn, xcb_window_t window, int width, int height)
+{
+    const xcb_gcontext_t gc = xcb_generate_id(conn);
+    std::uint32_t values[] = {0xFFFFFF, 0};
+    xcb_create_gc(conn, gc, window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
+    for (int inset = 0; inset <= height / 2; inset += 4) {
+        xcb_change_gc(conn, gc, XCB_GC_FOREGROUND, values);
+        const int top = std::max(0, inset - 2), bottom = std::min(height, height - inset + 2);
+        for (int x = inset; x <= width - inset && x < width; ++x) {
+            const xcb_rectangle_t r{std::int16_t(x), std::int16_t(top), 1, std::uint16_t(bottom - top)};
+            xcb_poly_fill_rectangle(conn, window, gc, 1, &r);
+            xcb_flush(conn);
+        }
+        values[0] ^= 0xFFFFFF;
+    }
+    xcb_free_gc(conn, gc);
+}
+
+// Runs on the display named in DISPLAY, whose screen is `size`.
+int measure(int argc, char **argv, QSize size)
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    Application::prepareExactPixels();
+    Application app(argc, argv);
+    Fonts::loadApplicationFonts();
+
+    TfrmMain w;
+    frmMain = &w;
+    w.showFullScreenOnPointerScreen();
+    if (!QTest::qWaitForWindowExposed(&w)) {
+        std::fprintf(stderr, "window not exposed\n");
+        return 1;
+    }
+    QDeadlineTimer deadline(5000);
+    while (w.size() != size && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    settle(w);
+    if (w.size() != size) {
+        std::fprintf(stderr, "window is %dx%d, not %dx%d\n", w.width(), w.height(), size.width(), size.height());
+        return 1;
+    }
+    const bool direct = w.presenter()->directAvailable();
+    const QString serverStat = serverStatPath();
+
+    // Every line reaching the screen: the click handler, then a round trip
+    // so that the X server has handled the last fill.
+    std::vector<double> screen, user, system, xCpu;
+    bool shown = true;
+    for (int run = 0; run < kRuns; ++run) {
+        const Cpu client0 = ownCpu();
+        const double server0 = serverCpu(serverStat);
+        QElapsedTimer timer;
+        timer.start();
+        w.imgBoxBlackClick(nullptr);
+        w.presenter()->sync();
+        screen.push_back(double(timer.nsecsElapsed()) / 1e9);
+        const Cpu client1 = ownCpu();
+        user.push_back(client1.user - client0.user);
+        system.push_back(client1.system - client0.system);
+        xCpu.push_back(serverCpu(serverStat) - server0);
+        // The screen shows what the surface holds: the white outer frame,
+        // the black second frame, and the centre.
+        const QImage grab = w.screen()->grabWindow(w.winId()).toImage();
+        const QPoint centre(size.width() / 2, size.height() / 2);
+        shown = shown && grab.pixel(0, 0) == colorToRgb(clWhite) && grab.pixel(5, 5) == colorToRgb(clBlack) &&
+                grab.pixel(centre) == w.surface().pixel(centre);
+        w.FormClick(&w);
+        settle(w);
+    }
+
+    // The bare X requests for the same columns.
+    std::vector<double> bare;
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    for (int run = 0; run < kRuns && x11; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        bareFills(x11->connection(), xcb_window_t(w.winId()), size.width(), size.height());
+        w.presenter()->sync();
+        bare.push_back(double(timer.nsecsElapsed()) / 1e9);
+    }
+    w.update();
+    settle(w);
+
+    // The same sweep into the surface alone.
+    BoxTest::SweepCount count;
+    std::vector<double> image;
+    w.Canvas.setPresenter(nullptr);
+    for (int run = 0; run < kRuns; ++run) {
+        w.Canvas.Pen.Color = clWhite;
+        QElapsedTimer timer;
+        timer.start();
+        count = BoxTest::drawFrames(w.Canvas, clBlack, [&w] { return QSize(w.ClientWidth(), w.ClientHeight()); });
+        image.push_back(double(timer.nsecsElapsed()) / 1e9);
+    }
+    w.Canvas.setPresenter(w.presenter());
+
+    const double s = median(screen), i = median(image);
+    std::printf("  %d frames, %lld lines; fills straight to the X server: %s; screen shows the pattern: %s\n",
+                count.frames, static_cast<long long>(count.lines), direct ? "yes" : "NO", shown ? "yes" : "NO");
+    std::printf("  every line on screen:   median %.3f s (runs:", s);
+    for (double v : screen)
+        std::printf(" %.3f", v);
+    std::printf(")\n      CPU: this process %.3f s user + %.3f s system, X server %.3f s\n", median(user),
+                median(system), median(xCpu));
+    if (!bare.empty())
+        std::printf("  bare fill requests:     median %.3f s\n", median(bare));
+    std::printf("  into the surface alone: median %.3f s (stride %lld bytes)\n", i,
+                static_cast<long long>(w.surface().bytesPerLine()));
+    std::printf("  ratio screen / surface: %.1f\n", s / i);
+    std::fflush(stdout);
+    frmMain = nullptr;
+    return 0;
+}
+
+QSize parseSize(const QString &text)
+{
+    const auto match = QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(text);
+    return match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && QByteArray(argv[1]) == "--child") {
+        int childArgc = 1;
+        return measure(childArgc, argv, parseSize(QString::fromLocal8Bit(argv[2])));
+    }
+
+    QCoreApplication app(argc, argv);
+    QList<QSize> sizes;
+    for (int i = 1; i < argc; ++i) {
+        const QSize size = parseSize(QString::fromLocal8Bit(argv[i]));
+        if (!size.isValid()) {
+            std::fprintf(stderr, "usage: %s [WxH ...]\n", argv[0]);
+            return 2;
+        }
+        sizes.append(size);
+    }
+    if (sizes.isEmpty())
+        sizes = {QSize(1024, 768), QSize(1920, 1080)};
+
+    int status = 0;
+    for (const QSize &size : sizes) {
+        XHarness::XServer server;
+        if (!server.start(size)) {
+            std::fprintf(stderr, "%s\n", qPrintable(server.errorString()));
+            return 1;
+        }
+        std::printf("intensive box test at %dx%d\n", size.width(), size.height());
+        std::fflush(stdout);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), server.display());
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--child"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height())});
+        if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+            status = 1;
+    }
+    return status;
+}
