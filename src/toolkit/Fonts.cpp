@@ -94,6 +94,14 @@ ResolvedFont resolveUncached(const TFontSpec &spec)
     // Tahoma, and any size the bitmap face has no strike for: the vector face.
     const QString family = tahomaLoaded ? kTahoma : QStringLiteral("DejaVu Sans");
     resolved.font = baseFont(family, spec.Height, spec.Bold);
+    // The Tahoma substitute runs about 0.8% wider than the face the layout was
+    // made with (the box test's description: 675 pixels against 670). Set a
+    // little tighter (Qt keeps the spacing in 64ths of a pixel, so this is
+    // -4/64 per character), every launcher caption comes within two pixels of
+    // its designed width and the description ends before the asterisk beside
+    // it instead of running under it.
+    if (tahomaLoaded)
+        resolved.font.setLetterSpacing(QFont::AbsoluteSpacing, -0.07);
     windowsMetrics(resolved.font, spec.Height, resolved.ascent, resolved.cellHeight);
     return resolved;
 }
