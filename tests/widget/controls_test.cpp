@@ -6,7 +6,10 @@
 #include "toolkit/Form.h"
 #include "toolkit/Pointer.h"
 
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QStyleHints>
+#include <QTimer>
 #include <QWindow>
 #include <stdexcept>
 
@@ -73,6 +76,7 @@ private slots:
     void imageShowsPictureUnscaled();
     void errorInHandlerIsReportedAndLoopGoesOn();
     void pointerScopeRestoresOnError();
+    void errorBoxShowsTheText();
 };
 
 void ClickRuleSequence(Fixture &f, const QString &gesture)
@@ -257,6 +261,39 @@ void ControlsTest::pointerScopeRestoresOnError()
     }
     QCOMPARE(Screen::Cursor(), Screen::crDefault);
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// Without a reporter of its own, an error in a handler shows the event
+// loop's error box: the error icon, the error's text and one "OK" button.
+void ControlsTest::errorBoxShowsTheText()
+{
+    Fixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.form));
+    f.image->OnClick = [](QObject *) { throw std::runtime_error("Out of system resources"); };
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString text;
+    QStringList buttons;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        icon = box->icon();
+        text = box->text();
+        for (QAbstractButton *button : box->buttons())
+            buttons.append(button->text().remove(QLatin1Char('&')));
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    poll.start();
+    QTest::mouseClick(f.window(), Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(text, QStringLiteral("Out of system resources"));
+    QCOMPARE(buttons, QStringList{QStringLiteral("OK")});
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QTest::mouseClick(f.window(), Qt::LeftButton, {}, QPoint(120, 150));
+    QCOMPARE(f.formClicks, 1);
 }
 
 VELMORA_TEST_MAIN(ControlsTest)
