@@ -67,7 +67,7 @@ void NoWriteTest::writesNothingAndOpensNoNetworkSocket()
     {
         QFile script(wrapper);
         QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\nexec '%1' -f -qq -o '%2' "
+        script.write(QStringLiteral("#!/bin/sh\nexec '%1' -f --seccomp-bpf -qq -o '%2' "
                                     "-e trace=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,"
                                     "unlinkat,truncate,ftruncate,socket,connect,bind '%3' \"$@\"\n")
                          .arg(strace, log, AppProcess::binary())
@@ -84,10 +84,12 @@ void NoWriteTest::writesNothingAndOpensNoNetworkSocket()
         qputenv("VELMORA_BIN", realBinary);
         QVERIFY2(started, qPrintable(s.errorString()));
         auto launcherBack = [&] {
-            return s.x.waitUntil([](const QImage &screen) {
-                return sameColour(screen.pixel(5, 5), qRgb(255, 255, 255)) &&
-                       sameColour(screen.pixel(kPanel + QPoint(2, 141)), qRgb(0, 0, 0)); // imgFullBlack's content
-            });
+            return s.x.waitUntil(
+                [](const QImage &screen) {
+                    return sameColour(screen.pixel(5, 5), qRgb(255, 255, 255)) &&
+                           sameColour(screen.pixel(kPanel + QPoint(2, 141)), qRgb(0, 0, 0)); // imgFullBlack
+                },
+                30000);
         };
         // One entry of every family, each ended by clicks on the window.
         const struct {
