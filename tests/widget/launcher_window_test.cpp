@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -67,6 +68,7 @@ private slots:
     void informationMessage_data();
     void informationMessage();
     void exitClosesTheWindow();
+    void normalBoundsOutOfFullScreen();
 };
 
 void LauncherWindowTest::windowSettings()
@@ -384,6 +386,22 @@ void LauncherWindowTest::exitClosesTheWindow()
     QVERIFY(QTest::qWaitForWindowExposed(&f.w));
     QTest::mouseClick(f.window(), Qt::LeftButton, {}, f.at(f.w.imgExit));
     QVERIFY(!f.w.isVisible());
+}
+
+// Taken out of full screen (by a window manager), the window takes its
+// normal bounds, and the launcher is centred in them.
+void LauncherWindowTest::normalBoundsOutOfFullScreen()
+{
+    TfrmMain w;
+    frmMain = &w;
+    w.showFullScreenOnPointerScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.geometry(), w.screen()->geometry());
+    w.showNormal();
+    QTRY_COMPARE(w.geometry(), QRect(324, 122, 812, 584));
+    QCOMPARE(w.pnlControl->pos(), QPoint(63, 75));
+    QCOMPARE(w.imgExit->pos(), QPoint(770, 542));
+    frmMain = nullptr;
 }
 
 VELMORA_TEST_MAIN(LauncherWindowTest)
