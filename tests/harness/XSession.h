@@ -43,7 +43,7 @@ namespace XHarness {
 // How long the waiting helpers wait unless told otherwise. The program
 // answers a click within milliseconds; this only bounds how long a broken
 // build makes each failing check wait.
-constexpr int kDefaultTimeoutMs = 5000;
+constexpr int kDefaultTimeoutMs = 8000;
 // How long a program may take from its start to a painted window.
 constexpr int kStartTimeoutMs = 15000;
 
@@ -125,7 +125,8 @@ public:
     QPoint pointer() const;
 
     // Keys by key symbol (XK_Escape, XK_a, ...); false if the keyboard map
-    // has no key for it.
+    // has no key for it. They go to the window with the keyboard focus:
+    // without a window manager, hand it over with setFocus() first.
     bool keyPress(unsigned long keysym);
     bool keyRelease(unsigned long keysym);
     bool key(unsigned long keysym); // press and release

@@ -1,0 +1,282 @@
+// The launcher on a real X server, driven with real pointer and key events:
+// where pnlControl and imgExit stand, the six full-screen colour entries and
+// the click that brings the launcher back, closing from the exit picture, and
+// input that must change nothing.
+#include "harness/XSession.h"
+#include "support/TestMain.h"
+
+#include <QHash>
+#include <QTest>
+
+#include <X11/keysym.h>
+
+using namespace XHarness;
+
+namespace {
+
+constexpr QRgb kWhite = 0xffffffff;
+constexpr QSize kPanelSize(685, 434); // pnlControl
+constexpr int kExitSide = 34;         // imgExit
+constexpr QPoint kFullGray(40, 139);  // imgFullGray within pnlControl
+
+// Screen sizes with the places of pnlControl and imgExit that the window's
+// resize rule gives for them.
+struct Layout {
+    const char *name;
+    QSize screen;
+    QPoint panel;
+    QPoint exit;
+};
+constexpr Layout kLayouts[] = {
+    {"1366x768", QSize(1366, 768), QPoint(340, 167), QPoint(1324, 726)},
+    {"800x600", QSize(800, 600), QPoint(57, 83), QPoint(758, 558)},
+    {"1024x768", QSize(1024, 768), QPoint(169, 167), QPoint(982, 726)},
+};
+
+bool isWhite(QRgb p)
+{
+    return sameColour(p, kWhite);
+}
+
+// Clicks imgFullGray, waits for the whole screen to turn gray, clicks the
+// screen's centre and waits for `launcher` to come back. X delivers input in
+// order, so once the gray shows, everything sent before it has been handled:
+// had any of it started a test, opened a box or closed the program, this
+// would fail. Returns an empty string on success.
+QString roundTrip(Session &s, QPoint panel, const QImage &launcher)
+{
+    const QRgb gray = qRgb(128, 128, 128);
+    s.x.click(panel + kFullGray);
+    if (!s.x.waitUntil([&](const QImage &i) { return colourMismatch(i, s.screenRect(), gray).isEmpty(); }))
+        return QStringLiteral("imgFullGray did not fill the screen: ") +
+               (s.app.isRunning() ? colourMismatch(s.x.lastGrab(), s.screenRect(), gray)
+                                  : QStringLiteral("the program has ended"));
+    s.x.click(s.screenRect().center());
+    if (!s.x.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); }))
+        return QStringLiteral("the launcher did not come back: ") + imageMismatch(s.x.lastGrab(), launcher);
+    return {};
+}
+
+} // namespace
+
+class LauncherTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanupTestCase();
+    void layout_data();
+    void layout();
+    void fullScreenColours_data();
+    void fullScreenColours();
+    void exitPartlyCovered();
+    void inputOutsideTheEntries_data();
+    void inputOutsideTheEntries();
+
+private:
+    // The launcher as the session first showed it (grabbed once per program run).
+    QImage launcherOf(Session &s, QPoint panel);
+
+    SessionPool pool_;
+    QHash<qint64, QImage> launchers_;
+};
+
+void LauncherTest::cleanupTestCase()
+{
+    pool_.clear();
+}
+
+QImage LauncherTest::launcherOf(Session &s, QPoint panel)
+{
+    if (auto it = launchers_.constFind(s.app.pid()); it != launchers_.constEnd())
+        return *it;
+    // The first heading's text marks a painted launcher.
+    const QRect heading(panel, QSize(122, 19));
+    if (!s.x.waitUntil([&](const QImage &i) { return firstPixel(i, heading, std::not_fn(isWhite)).has_value(); }))
+        return {};
+    launchers_.insert(s.app.pid(), s.x.lastGrab());
+    return s.x.lastGrab();
+}
+
+void LauncherTest::layout_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QPoint>("panel");
+    QTest::addColumn<QPoint>("exit");
+    for (const Layout &l : kLayouts)
+        QTest::newRow(l.name) << l.screen << l.panel << l.exit;
+}
+
+// The launcher's text lies in pnlControl and starts at its top-left corner;
+// the exit picture answers clicks on exactly its 34 x 34 square and ends the
+// program with status 0.
+void LauncherTest::layout()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QPoint, panel);
+    QFETCH(QPoint, exit);
+
+    Session s;
+    QVERIFY2(s.start({screen}), qPrintable(s.errorString()));
+    const QImage launcher = launcherOf(s, panel);
+    QVERIFY(!launcher.isNull());
+
+    const QRect panelRect(panel, kPanelSize);
+    const QRect exitRect(exit, QSize(kExitSide, kExitSide));
+    const QRect ink = boundingBox(launcher, s.screenRect(), std::not_fn(isWhite), QRegion(exitRect));
+    QVERIFY2(panelRect.contains(ink), qPrintable(QStringLiteral("text spreads over (%1, %2)-(%3, %4)")
+                                                     .arg(ink.left())
+                                                     .arg(ink.top())
+                                                     .arg(ink.right())
+                                                     .arg(ink.bottom())));
+    // Heading glyphs start a few pixels in: side bearing and the space above capitals.
+    QVERIFY2(QRect(panel, QSize(3, 9)).contains(ink.topLeft()),
+             qPrintable(QStringLiteral("text starts at (%1, %2)").arg(ink.left()).arg(ink.top())));
+
+    // Just outside the square, up-left and down-right: nothing happens.
+    s.x.click(exitRect.topLeft() - QPoint(1, 1));
+    s.x.click(exitRect.bottomRight() + QPoint(1, 1));
+    const QString trip = roundTrip(s, panel, launcher);
+    QVERIFY2(trip.isEmpty(), qPrintable(trip));
+
+    // Its top-left pixel: the program ends.
+    s.x.click(exitRect.topLeft());
+    QCOMPARE(s.app.waitForExit(), 0);
+}
+
+void LauncherTest::fullScreenColours_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QPoint>("panel");
+    QTest::addColumn<QPoint>("thumbnail");
+    QTest::addColumn<QRgb>("colour");
+    QTest::addColumn<QPoint>("endClick");
+
+    for (const Layout &l : kLayouts) {
+        const QPoint centreOfSquare(17, 17);
+        const QPoint bottomRight = QPoint(l.screen.width() - 1, l.screen.height() - 1);
+        // Where the click that ends the test lands: where the thumbnail,
+        // the exit picture and the asterisk were (all hidden now) and at
+        // the screen's corners and centre.
+        const struct {
+            const char *name;
+            QPoint offset;
+            QRgb colour;
+            QPoint endClick;
+        } entries[] = {
+            {"imgFullBlack", QPoint(0, 139), qRgb(0, 0, 0), l.panel + QPoint(0, 139) + centreOfSquare},
+            {"imgFullGray", QPoint(40, 139), qRgb(128, 128, 128), l.exit + centreOfSquare},
+            {"imgFullWhite", QPoint(80, 139), qRgb(255, 255, 255), QPoint(0, 0)},
+            {"imgFullRed", QPoint(176, 139), qRgb(255, 0, 0), bottomRight},
+            {"imgFullGreen", QPoint(352, 139), qRgb(0, 255, 0), l.panel + QPoint(677, 221)},
+            {"imgFullBlue", QPoint(528, 139), qRgb(0, 0, 255), QPoint(l.screen.width() / 2, l.screen.height() / 2)},
+        };
+        for (const auto &e : entries)
+            QTest::addRow("%s %s", l.name, e.name) << l.screen << l.panel << e.offset << e.colour << e.endClick;
+    }
+}
+
+// Each entry fills every pixel of the screen with its colour, from a click on
+// its square's top-left pixel and from one on its bottom-right pixel; one
+// click anywhere brings back the launcher exactly as it was.
+void LauncherTest::fullScreenColours()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QPoint, panel);
+    QFETCH(QPoint, thumbnail);
+    QFETCH(QRgb, colour);
+    QFETCH(QPoint, endClick);
+
+    auto lease = pool_.acquire({screen});
+    QVERIFY2(lease, qPrintable(pool_.errorString()));
+    Session &s = *lease;
+    const QImage launcher = launcherOf(s, panel);
+    QVERIFY(!launcher.isNull());
+
+    for (const QPoint corner : {QPoint(0, 0), QPoint(kExitSide - 1, kExitSide - 1)}) {
+        s.x.click(panel + thumbnail + corner);
+        const bool filled =
+            s.x.waitUntil([&](const QImage &i) { return colourMismatch(i, s.screenRect(), colour).isEmpty(); });
+        QVERIFY2(filled, qPrintable(colourMismatch(s.x.lastGrab(), s.screenRect(), colour)));
+
+        s.x.click(endClick);
+        s.x.move(0, 0); // off the asterisk, whose hint would cover the launcher
+        const bool back = s.x.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); });
+        QVERIFY2(back, qPrintable(imageMismatch(s.x.lastGrab(), launcher)));
+    }
+}
+
+// At 640 x 480 pnlControl (left -22, top 23, so down to row 456) covers the
+// top 19 rows of imgExit (598, 438): a click on the last covered row does
+// nothing, one on the first visible row closes the program.
+void LauncherTest::exitPartlyCovered()
+{
+    const QPoint panel(-22, 23);
+    Session s;
+    QVERIFY2(s.start({QSize(640, 480)}), qPrintable(s.errorString()));
+    const QImage launcher = launcherOf(s, panel);
+    QVERIFY(!launcher.isNull());
+
+    s.x.click(615, 456);
+    const QString trip = roundTrip(s, panel, launcher);
+    QVERIFY2(trip.isEmpty(), qPrintable(trip));
+
+    s.x.click(615, 457);
+    QCOMPARE(s.app.waitForExit(), 0);
+}
+
+void LauncherTest::inputOutsideTheEntries_data()
+{
+    QTest::addColumn<QPoint>("at");           // where to click (1024 x 768, pnlControl at 169, 167)
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<unsigned long>("keysym"); // 0: no key
+
+    QTest::newRow("click beside pnlControl") << QPoint(60, 400) << false << 0ul;
+    QTest::newRow("double click beside pnlControl") << QPoint(60, 400) << true << 0ul;
+    QTest::newRow("click on pnlControl between groups") << QPoint(169 + 400, 167 + 105) << false << 0ul;
+    QTest::newRow("click on a heading") << QPoint(169 + 30, 167 + 9) << false << 0ul;
+    QTest::newRow("click on the description") << QPoint(169 + 300, 167 + 220) << false << 0ul;
+    QTest::newRow("Escape") << QPoint() << false << static_cast<unsigned long>(XK_Escape);
+    QTest::newRow("Return") << QPoint() << false << static_cast<unsigned long>(XK_Return);
+    QTest::newRow("space") << QPoint() << false << static_cast<unsigned long>(XK_space);
+    QTest::newRow("a") << QPoint() << false << static_cast<unsigned long>(XK_a);
+    QTest::newRow("F1") << QPoint() << false << static_cast<unsigned long>(XK_F1);
+    QTest::newRow("Tab") << QPoint() << false << static_cast<unsigned long>(XK_Tab);
+}
+
+// Clicks on the launcher's surface, headings and description, and keys, change
+// nothing: afterwards the launcher is unchanged, imgFullGray still starts its
+// test and the program still runs.
+void LauncherTest::inputOutsideTheEntries()
+{
+    QFETCH(QPoint, at);
+    QFETCH(bool, doubleClick);
+    QFETCH(unsigned long, keysym);
+
+    const QPoint panel(169, 167);
+    auto lease = pool_.acquire({QSize(1024, 768)});
+    QVERIFY2(lease, qPrintable(pool_.errorString()));
+    Session &s = *lease;
+    const QImage launcher = launcherOf(s, panel);
+    QVERIFY(!launcher.isNull());
+
+    if (keysym) {
+        // No window manager hands out the focus; give it to the window so
+        // that the key really reaches the program.
+        const std::optional<TopLevel> window = s.appWindow();
+        QVERIFY(window.has_value());
+        s.x.setFocus(window->id);
+        QCOMPARE(s.x.focus(), window->id);
+        QVERIFY(s.x.key(keysym));
+    } else if (doubleClick) {
+        s.x.doubleClick(at.x(), at.y());
+    } else {
+        s.x.click(at);
+    }
+
+    const QString trip = roundTrip(s, panel, launcher);
+    QVERIFY2(trip.isEmpty(), qPrintable(trip));
+    QCOMPARE(s.x.topLevels().size(), 1);
+}
+
+VELMORA_TEST_MAIN(LauncherTest)
+#include "launcher_test.moc"
