@@ -17,6 +17,7 @@
 //   box_bench                  1024x768 and 1920x1080
 //   box_bench WxH ...          the given sizes
 #include "harness/XSession.h"
+#include "support/BenchSupport.h"
 #include "patterns/BoxTest.h"
 #include "toolkit/Application.h"
 #include "toolkit/Fonts.h"
@@ -45,12 +46,6 @@
 namespace {
 
 constexpr int kRuns = 5;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 double seconds(const timeval &t)
 {
@@ -96,14 +91,6 @@ double serverCpu(const QString &statPath)
     return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
-void settle(TfrmMain &w)
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        w.presenter()->sync();
-    }
-}
-
 // The frames' columns as bare fill requests on the window, each flushed at
 // once, clipped to the window as the canvas clips them.
 void bareFills(xcb_connection_t *conn, xcb_window_t window, int width, int height)
@@ -125,24 +112,16 @@ void bareFills(xcb_connection_t *conn, xcb_window_t window, int width, int heigh
 }
 
 // Runs on the display named in DISPLAY, whose screen is `size`.
-int measure(int argc, char **argv, QSize size)
+int measure(int &argc, char **argv, QSize size)
 {
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    Application::prepareExactPixels();
-    Application app(argc, argv);
-    Fonts::loadApplicationFonts();
-
-    TfrmMain w;
-    frmMain = &w;
-    w.showFullScreenOnPointerScreen();
-    if (!QTest::qWaitForWindowExposed(&w)) {
-        std::fprintf(stderr, "window not exposed\n");
+    Bench::WindowOnScreen session(argc, argv);
+    TfrmMain &w = session.window;
+    if (!session.ready(size))
         return 1;
-    }
     QDeadlineTimer deadline(5000);
     while (w.size() != size && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    settle(w);
+    session.settle();
     if (w.size() != size) {
         std::fprintf(stderr, "window is %dx%d, not %dx%d\n", w.width(), w.height(), size.width(), size.height());
         return 1;
@@ -173,7 +152,7 @@ int measure(int argc, char **argv, QSize size)
         shown = shown && grab.pixel(0, 0) == colorToRgb(clWhite) && grab.pixel(5, 5) == colorToRgb(clBlack) &&
                 grab.pixel(centre) == w.surface().pixel(centre);
         w.FormClick(&w);
-        settle(w);
+        session.settle();
     }
 
     // The bare X requests for the same columns.
@@ -187,7 +166,7 @@ int measure(int argc, char **argv, QSize size)
         bare.push_back(double(timer.nsecsElapsed()) / 1e9);
     }
     w.update();
-    settle(w);
+    session.settle();
 
     // The same sweep into the surface alone.
     BoxTest::SweepCount count;
@@ -202,16 +181,16 @@ int measure(int argc, char **argv, QSize size)
     }
     w.Canvas.setPresenter(w.presenter());
 
-    const double s = median(screen), i = median(image);
+    const double s = Bench::median(screen), i = Bench::median(image);
     std::printf("  %d frames, %lld lines; fills straight to the X server: %s; screen shows the pattern: %s\n",
                 count.frames, static_cast<long long>(count.lines), direct ? "yes" : "NO", shown ? "yes" : "NO");
     std::printf("  every line on screen:   median %.3f s (runs:", s);
     for (double v : screen)
         std::printf(" %.3f", v);
-    std::printf(")\n      CPU: this process %.3f s user + %.3f s system, X server %.3f s\n", median(user),
-                median(system), median(xCpu));
+    std::printf(")\n      CPU: this process %.3f s user + %.3f s system, X server %.3f s\n", Bench::median(user),
+                Bench::median(system), Bench::median(xCpu));
     if (!bare.empty())
-        std::printf("  bare fill requests:     median %.3f s\n", median(bare));
+        std::printf("  bare fill requests:     median %.3f s\n", Bench::median(bare));
     std::printf("  into the surface alone: median %.3f s (stride %lld bytes)\n", i,
                 static_cast<long long>(w.surface().bytesPerLine()));
     std::printf("  ratio screen / surface: %.1f\n", s / i);
@@ -220,52 +199,9 @@ int measure(int argc, char **argv, QSize size)
     return 0;
 }
 
-QSize parseSize(const QString &text)
-{
-    const auto match = QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(text);
-    return match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && QByteArray(argv[1]) == "--child") {
-        int childArgc = 1;
-        return measure(childArgc, argv, parseSize(QString::fromLocal8Bit(argv[2])));
-    }
-
-    QCoreApplication app(argc, argv);
-    QList<QSize> sizes;
-    for (int i = 1; i < argc; ++i) {
-        const QSize size = parseSize(QString::fromLocal8Bit(argv[i]));
-        if (!size.isValid()) {
-            std::fprintf(stderr, "usage: %s [WxH ...]\n", argv[0]);
-            return 2;
-        }
-        sizes.append(size);
-    }
-    if (sizes.isEmpty())
-        sizes = {QSize(1024, 768), QSize(1920, 1080)};
-
-    int status = 0;
-    for (const QSize &size : sizes) {
-        XHarness::XServer server;
-        if (!server.start(size)) {
-            std::fprintf(stderr, "%s\n", qPrintable(server.errorString()));
-            return 1;
-        }
-        std::printf("intensive box test at %dx%d\n", size.width(), size.height());
-        std::fflush(stdout);
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), server.display());
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--child"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height())});
-        if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-            status = 1;
-    }
-    return status;
+    return Bench::runOnEachScreen(argc, argv, {QSize(1024, 768), QSize(1920, 1080)}, "intensive box test", measure);
 }

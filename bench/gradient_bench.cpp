@@ -13,6 +13,7 @@
 //   gradient_bench             1920x1080
 //   gradient_bench WxH ...     the given sizes
 #include "harness/XSession.h"
+#include "support/BenchSupport.h"
 #include "patterns/Gradient.h"
 #include "toolkit/Application.h"
 #include "toolkit/Fonts.h"
@@ -35,20 +36,6 @@ namespace {
 
 constexpr int kRuns = 5;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void settle(TfrmMain &w)
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        w.presenter()->sync();
-    }
-}
-
 struct Entry {
     const char *name;
     int direction;
@@ -57,8 +44,9 @@ struct Entry {
 
 // Median seconds of the handler until the X server is done; checks once that
 // the screen shows what the surface holds.
-double timeOnScreen(TfrmMain &w, const Entry &entry, bool *screenMatches)
+double timeOnScreen(Bench::WindowOnScreen &session, const Entry &entry, bool *screenMatches)
 {
+    TfrmMain &w = session.window;
     std::vector<double> runs;
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer timer;
@@ -72,9 +60,9 @@ double timeOnScreen(TfrmMain &w, const Entry &entry, bool *screenMatches)
             *screenMatches = shown == w.surface().convertToFormat(QImage::Format_RGB32);
         }
         w.FormClick(&w);
-        settle(w);
+        session.settle();
     }
-    return median(runs);
+    return Bench::median(runs);
 }
 
 double timeImageOnly(QSize size, const Entry &entry)
@@ -91,28 +79,20 @@ double timeImageOnly(QSize size, const Entry &entry)
                      size.width(), size.height());
         runs.push_back(double(timer.nsecsElapsed()) / 1e9);
     }
-    return median(runs);
+    return Bench::median(runs);
 }
 
 // Runs on the display named in DISPLAY; the screen is `size`.
-int measure(int argc, char **argv, QSize size)
+int measure(int &argc, char **argv, QSize size)
 {
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    Application::prepareExactPixels();
-    Application app(argc, argv);
-    Fonts::loadApplicationFonts();
-
-    TfrmMain w;
-    frmMain = &w;
-    w.showFullScreenOnPointerScreen();
-    if (!QTest::qWaitForWindowExposed(&w)) {
-        std::fprintf(stderr, "window not exposed\n");
+    Bench::WindowOnScreen session(argc, argv);
+    TfrmMain &w = session.window;
+    if (!session.ready(size))
         return 1;
-    }
     QDeadlineTimer deadline(5000);
     while (w.size() != size && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    settle(w);
+    session.settle();
     if (w.size() != size) {
         std::fprintf(stderr, "window is %dx%d, not %dx%d\n", w.width(), w.height(), size.width(), size.height());
         return 1;
@@ -131,9 +111,9 @@ int measure(int argc, char **argv, QSize size)
                      size.width(), size.height());
         bool directShown = false, repaintShown = false;
         w.presenter()->setDirectEnabled(true);
-        const double direct = timeOnScreen(w, entry, &directShown);
+        const double direct = timeOnScreen(session, entry, &directShown);
         w.presenter()->setDirectEnabled(false);
-        const double repaint = timeOnScreen(w, entry, &repaintShown);
+        const double repaint = timeOnScreen(session, entry, &repaintShown);
         w.presenter()->setDirectEnabled(true);
         const double image = timeImageOnly(size, entry);
         std::printf("  %s, %d lines\n", entry.name, lines);
@@ -148,52 +128,9 @@ int measure(int argc, char **argv, QSize size)
     return 0;
 }
 
-QSize parseSize(const QString &text)
-{
-    const auto match = QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(text);
-    return match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && QByteArray(argv[1]) == "--child") {
-        int childArgc = 1;
-        return measure(childArgc, argv, parseSize(QString::fromLocal8Bit(argv[2])));
-    }
-
-    QCoreApplication app(argc, argv);
-    QList<QSize> sizes;
-    for (int i = 1; i < argc; ++i) {
-        const QSize size = parseSize(QString::fromLocal8Bit(argv[i]));
-        if (!size.isValid()) {
-            std::fprintf(stderr, "usage: %s [WxH ...]\n", argv[0]);
-            return 2;
-        }
-        sizes.append(size);
-    }
-    if (sizes.isEmpty())
-        sizes = {QSize(1920, 1080)};
-
-    int status = 0;
-    for (const QSize &size : sizes) {
-        XHarness::XServer server;
-        if (!server.start(size)) {
-            std::fprintf(stderr, "%s\n", qPrintable(server.errorString()));
-            return 1;
-        }
-        std::printf("gradient test at %dx%d (Xvfb %s)\n", size.width(), size.height(), qPrintable(server.display()));
-        std::fflush(stdout);
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), server.display());
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--child"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height())});
-        if (!child.waitForFinished(300000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-            status = 1;
-    }
-    return status;
+    return Bench::runOnEachScreen(argc, argv, {QSize(1920, 1080)}, "gradient test", measure);
 }

@@ -5,29 +5,11 @@
 //
 //   soak_bench [cycles]
 #include "harness/XSession.h"
-#include "toolkit/Application.h"
-#include "toolkit/Fonts.h"
-#include "ui/fMain.h"
+#include "support/BenchSupport.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <cstdio>
-
-namespace {
-
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -38,14 +20,10 @@ int main(int argc, char **argv)
         return 1;
     }
     qputenv("DISPLAY", server.display().toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    Application::prepareExactPixels();
-    Application app(argc, argv);
-    Fonts::loadApplicationFonts();
-    TfrmMain w;
-    frmMain = &w;
-    w.showFullScreenOnPointerScreen();
-    QCoreApplication::processEvents();
+    Bench::WindowOnScreen session(argc, argv);
+    TfrmMain &w = session.window;
+    if (!session.ready(QSize(640, 480)))
+        return 1;
 
     const QList<TImage *> thumbnails = w.pnlControl->findChildren<TImage *>();
     long first = 0;
@@ -59,13 +37,12 @@ int main(int argc, char **argv)
             }
         }
         if (cycle == 1)
-            first = residentKiB();
+            first = Bench::residentKiB();
         if (cycle == 1 || cycle == 10 || cycle % 100 == 0 || cycle == cycles)
-            std::printf("after cycle %4d: resident %.1f MB\n", cycle, residentKiB() / 1024.0);
+            std::printf("after cycle %4d: resident %.1f MB\n", cycle, Bench::residentKiB() / 1024.0);
         std::fflush(stdout);
     }
     std::printf("%d cycles of %lld entries: resident memory %.1f MB after the first, %.1f MB after the last\n",
-                cycles, static_cast<long long>(thumbnails.size()), first / 1024.0, residentKiB() / 1024.0);
-    frmMain = nullptr;
+                cycles, static_cast<long long>(thumbnails.size()), first / 1024.0, Bench::residentKiB() / 1024.0);
     return 0;
 }

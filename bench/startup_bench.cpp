@@ -9,10 +9,10 @@
 //
 //   startup_bench
 #include "harness/XSession.h"
+#include "support/BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTest>
 
 #include <algorithm>
@@ -21,20 +21,6 @@
 
 using namespace XHarness;
 
-namespace {
-
-long residentKiB(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -75,7 +61,7 @@ int main(int argc, char **argv)
         }
         QTest::qWait(1000);
         seconds.push_back(elapsed);
-        memory.push_back(residentKiB(velmora.pid()));
+        memory.push_back(Bench::residentKiB(velmora.pid()));
         velmora.kill();
         velmora.waitForExit(5000);
     }
