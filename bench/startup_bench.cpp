@@ -1,17 +1,27 @@
 // Start-up time and idle memory of the program on a real X server.
 //
-// Starts the built program (VELMORA_BIN, or the velmora binary beside this
-// benchmark's build tree) five times on its own Xvfb at 1024x768 and prints:
-//   - the median time from starting the process until the launcher is on the
-//     screen (its full-black thumbnail painted in the centred block), which
-//     includes loading the program and its libraries;
+// On its own Xvfb at 1024x768, five times each, it prints:
+//   - the median time from the start of main() to the end of the launcher's
+//     first paint on the X server, measured inside a copy of the program's
+//     start-up run in a child process of this benchmark;
+//   - the median time from starting the built program (VELMORA_BIN, or the
+//     velmora binary of this build tree) until the launcher is seen on the
+//     screen, which adds creating the process, loading the program and its
+//     libraries, and the polling of the screen;
 //   - the resident memory of the idle program one second later.
 //
 //   startup_bench
 #include "harness/XSession.h"
 #include "support/BenchSupport.h"
 
+#include "toolkit/Application.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/ScreenPresenter.h"
+#include "ui/fMain.h"
+
 #include <QCoreApplication>
+#include <QProcess>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -22,8 +32,66 @@
 using namespace XHarness;
 
 
+namespace {
+
+// Notes when the launcher's first paint has reached the X server: the
+// toolkit paints the whole window in one pass, children after their parents,
+// and sends it to the server right after; the asterisk is the last control.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(TfrmMain *window, const QElapsedTimer *sinceMain) : window_(window), sinceMain_(sinceMain) {}
+    double seconds = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !scheduled_) {
+            scheduled_ = true;
+            QTimer::singleShot(0, this, [this] {
+                window_->presenter()->sync();
+                seconds = double(sinceMain_->nsecsElapsed()) / 1e9;
+                QCoreApplication::quit();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TfrmMain *window_;
+    const QElapsedTimer *sinceMain_;
+    bool scheduled_ = false;
+};
+
+// The start-up of main(), on the display in DISPLAY, until the first paint.
+int startUpInProcess(int argc, char **argv)
+{
+    QElapsedTimer sinceMain;
+    sinceMain.start();
+    Application::prepareExactPixels();
+    Application app(argc, argv);
+    Application::setApplicationName(QStringLiteral("velmora"));
+    Application::setApplicationDisplayName(QStringLiteral("Velmora"));
+    Fonts::loadApplicationFonts();
+    TfrmMain window;
+    frmMain = &window;
+    FirstPaint firstPaint(&window, &sinceMain);
+    window.lblInformation->installEventFilter(&firstPaint);
+    window.showFullScreenOnPointerScreen();
+    Application::exec();
+    frmMain = nullptr;
+    std::printf("%.6f\n", firstPaint.seconds);
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (argc == 2 && QByteArray(argv[1]) == "--in-process") {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        int childArgc = 1;
+        return startUpInProcess(childArgc, argv);
+    }
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("VELMORA_BIN"))
         qputenv("VELMORA_BIN", QByteArray(VELMORA_BIN_PATH));
@@ -32,6 +100,22 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot start Xvfb: %s\n", qPrintable(server.errorString()));
         return 1;
     }
+    std::vector<double> inProcess;
+    for (int run = 0; run < 5; ++run) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), server.display());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--in-process")});
+        if (!child.waitForFinished(30000))
+            return 1;
+        inProcess.push_back(child.readAllStandardOutput().trimmed().toDouble());
+    }
+    std::sort(inProcess.begin(), inProcess.end());
+    std::printf("start of main() to the launcher's first paint on the X server, 1024x768: median %.3f s "
+                "(runs %.3f .. %.3f s)\n",
+                inProcess[2], inProcess.front(), inProcess.back());
+
     XClient x;
     if (!x.open(server.display()))
         return 1;
@@ -67,7 +151,7 @@ int main(int argc, char **argv)
     }
     std::sort(seconds.begin(), seconds.end());
     std::sort(memory.begin(), memory.end());
-    std::printf("start to launcher on screen, 1024x768: median %.3f s (runs %.3f .. %.3f s)\n", seconds[2],
+    std::printf("process start to launcher seen on the screen: median %.3f s (runs %.3f .. %.3f s)\n", seconds[2],
                 seconds.front(), seconds.back());
     std::printf("idle resident memory: median %.1f MB (%.1f .. %.1f MB)\n", memory[2] / 1024.0,
                 memory.front() / 1024.0, memory.back() / 1024.0);

@@ -73,18 +73,18 @@ QFont baseFont(const QString &family, int pixelSize, bool bold)
     return font;
 }
 
-ResolvedFont resolveUncached(const TFontSpec &spec)
+ResolvedFont resolveUncached(const TFontSpec &request)
 {
     ResolvedFont resolved;
-    if (spec.Name == kSansSerif && sansSerifLoaded) {
+    if (request.Name == kSansSerif && sansSerifLoaded) {
         for (const Strike &strike : kSansSerifStrikes) {
-            if (strike.charHeight != spec.Height)
+            if (strike.charHeight != request.Height)
                 continue;
             // The font database offers only one strike of a bitmap face, so
             // the strike is loaded directly at its own size.
             resolved.strike = QRawFont(QStringLiteral(VELMORA_FONT_DIR "/ms_sans_serif.ttf"), strike.pixelsPerEm);
             if (resolved.strike.isValid()) {
-                resolved.font = baseFont(kSansSerif, strike.pixelsPerEm, spec.Bold);
+                resolved.font = baseFont(kSansSerif, strike.pixelsPerEm, request.Bold);
                 resolved.ascent = qRound(resolved.strike.ascent());
                 resolved.cellHeight = resolved.ascent + qRound(resolved.strike.descent());
                 return resolved;
@@ -93,7 +93,7 @@ ResolvedFont resolveUncached(const TFontSpec &spec)
     }
     // Tahoma, and any size the bitmap face has no strike for: the vector face.
     const QString family = tahomaLoaded ? kTahoma : QStringLiteral("DejaVu Sans");
-    resolved.font = baseFont(family, spec.Height, spec.Bold);
+    resolved.font = baseFont(family, request.Height, request.Bold);
     // The Tahoma substitute runs about 0.8% wider than the face the layout was
     // made with (the box test's description: 675 pixels against 670). Set a
     // little tighter (Qt keeps the spacing in 64ths of a pixel, so this is
@@ -102,7 +102,7 @@ ResolvedFont resolveUncached(const TFontSpec &spec)
     // it instead of running under it.
     if (tahomaLoaded)
         resolved.font.setLetterSpacing(QFont::AbsoluteSpacing, -0.07);
-    windowsMetrics(resolved.font, spec.Height, resolved.ascent, resolved.cellHeight);
+    windowsMetrics(resolved.font, request.Height, resolved.ascent, resolved.cellHeight);
     return resolved;
 }
 
@@ -116,13 +116,13 @@ void Fonts::loadApplicationFonts()
     sansSerifLoaded = QFontDatabase::addApplicationFont(dir + QStringLiteral("/ms_sans_serif.ttf")) >= 0;
 }
 
-ResolvedFont Fonts::resolve(const TFontSpec &spec)
+ResolvedFont Fonts::resolve(const TFontSpec &request)
 {
     static QHash<QString, ResolvedFont> cache;
-    const QString key = spec.Name + QLatin1Char('/') + QString::number(spec.Height) + QLatin1String(spec.Bold ? "b" : "r");
+    const QString key = request.Name + QLatin1Char('/') + QString::number(request.Height) + QLatin1String(request.Bold ? "b" : "r");
     auto it = cache.constFind(key);
     if (it == cache.constEnd())
-        it = cache.insert(key, resolveUncached(spec));
+        it = cache.insert(key, resolveUncached(request));
     return *it;
 }
 

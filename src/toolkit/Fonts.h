@@ -32,8 +32,8 @@ namespace Fonts {
 // Registers the bundled substitutes of the layout's faces; call once after
 // the application object exists.
 void loadApplicationFonts();
-// The face, pixel size and metrics used to draw `spec`.
-ResolvedFont resolve(const TFontSpec &spec);
+// The face, pixel size and metrics used to draw `request`.
+ResolvedFont resolve(const TFontSpec &request);
 // Width of `text` on one line: the sum of its characters' advances.
 int textWidth(const ResolvedFont &font, const QString &text);
 // Draws one line of text with its left end at `x` and its baseline at `baseline`.
