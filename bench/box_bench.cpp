@@ -16,24 +16,16 @@
 //
 //   box_bench                  1024x768 and 1920x1080
 //   box_bench WxH ...          the given sizes
-#include "harness/XSession.h"
 #include "support/BenchSupport.h"
 #include "patterns/BoxTest.h"
-#include "toolkit/Application.h"
-#include "toolkit/Fonts.h"
 #include "toolkit/ScreenPresenter.h"
 #include "ui/fMain.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
-#include <QTest>
 
 #include <xcb/xcb.h>
 
@@ -118,14 +110,6 @@ int measure(int &argc, char **argv, QSize size)
     TfrmMain &w = session.window;
     if (!session.ready(size))
         return 1;
-    QDeadlineTimer deadline(5000);
-    while (w.size() != size && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    session.settle();
-    if (w.size() != size) {
-        std::fprintf(stderr, "window is %dx%d, not %dx%d\n", w.width(), w.height(), size.width(), size.height());
-        return 1;
-    }
     const bool direct = w.presenter()->directAvailable();
     const QString serverStat = serverStatPath();
 
@@ -195,7 +179,6 @@ int measure(int &argc, char **argv, QSize size)
                 static_cast<long long>(w.surface().bytesPerLine()));
     std::printf("  ratio screen / surface: %.1f\n", s / i);
     std::fflush(stdout);
-    frmMain = nullptr;
     return 0;
 }
 

@@ -12,21 +12,13 @@
 //
 //   gradient_bench             1920x1080
 //   gradient_bench WxH ...     the given sizes
-#include "harness/XSession.h"
 #include "support/BenchSupport.h"
 #include "patterns/Gradient.h"
-#include "toolkit/Application.h"
-#include "toolkit/Fonts.h"
 #include "toolkit/ScreenPresenter.h"
 #include "ui/fMain.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
-#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -89,14 +81,6 @@ int measure(int &argc, char **argv, QSize size)
     TfrmMain &w = session.window;
     if (!session.ready(size))
         return 1;
-    QDeadlineTimer deadline(5000);
-    while (w.size() != size && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    session.settle();
-    if (w.size() != size) {
-        std::fprintf(stderr, "window is %dx%d, not %dx%d\n", w.width(), w.height(), size.width(), size.height());
-        return 1;
-    }
     std::printf("  direct X fills available: %s\n", w.presenter()->directAvailable() ? "yes" : "no");
 
     const Entry entries[] = {{"direction 2 (vertical, imgGradient1)", 2, &TfrmMain::imgGradient1Click},
@@ -124,7 +108,6 @@ int measure(int &argc, char **argv, QSize size)
         std::printf("    %-40s median %8.3f ms\n", "into an image alone:", image * 1e3);
         std::fflush(stdout);
     }
-    frmMain = nullptr;
     return 0;
 }
 

@@ -30,8 +30,8 @@ class WindowOnScreen {
 public:
     WindowOnScreen(int &argc, char **argv);
     ~WindowOnScreen();
-    // Waits until the window is exposed at `screen`; prints why not and
-    // returns false otherwise.
+    // Waits until the window is exposed and has the size `screen`, then
+    // settles; prints why not and returns false otherwise.
     bool ready(QSize screen);
     // Handles pending events and waits until the X server has done all it was sent.
     void settle();

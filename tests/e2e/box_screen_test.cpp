@@ -2,10 +2,10 @@
 // pattern pixel for pixel, the pointer hidden while it draws and shown again
 // afterwards, and a click made during the drawing that ends the test once the
 // pattern is complete.
+#include "harness/Launcher.h"
 #include "harness/WindowControl.h"
 #include "harness/XSession.h"
 #include "support/TestMain.h"
-#include "ui/thumbnails/Thumbnails.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -18,20 +18,8 @@ using namespace XHarness;
 namespace {
 
 constexpr QSize kScreen(1024, 768);
-constexpr QPoint kPanel(169, 167); // pnlControl at 1024 x 768
 constexpr int kDrawTimeoutMs = 15000;   // drawing takes well under a second
 constexpr int kPointerTimeoutMs = 5000; // the pointer goes before the first line
-
-// The launcher once painted (imgFullBlack shows its picture), as a reference
-// for the way back.
-QImage waitForLauncher(Session &s)
-{
-    const QRect black(kPanel + QPoint(0, 139), QSize(34, 34));
-    const QImage picture = Thumbnails::picture(QStringLiteral("imgFullBlack")).convertToFormat(QImage::Format_RGB32);
-    if (!s.x.waitUntil([&](const QImage &i) { return imageMismatch(i.copy(black), picture).isEmpty(); }))
-        return {};
-    return s.x.lastGrab();
-}
 
 // The finished pattern: which frame shows at a pixel is the nearest of its
 // distances, in 4-pixel steps, to the left edge, the right edge (one column
@@ -105,7 +93,7 @@ void BoxScreenTest::finishedPattern()
 
     const QImage expected = expectedPattern(kScreen, first, second);
     QElapsedTimer clock;
-    s.x.click(kPanel + thumbnail + QPoint(17, 17));
+    s.x.click(thumbnailCentre(kScreen, thumbnail));
     clock.start();
     QVERIFY2(waitForPointer(s.x, true, kPointerTimeoutMs), "the pointer was never hidden");
     const qint64 hiddenAfter = clock.elapsed();
@@ -135,7 +123,7 @@ void BoxScreenTest::clickDuringDrawingEndsTest()
     const QImage launcher = waitForLauncher(s);
     QVERIFY2(!launcher.isNull(), "the launcher did not show");
 
-    s.x.click(kPanel + QPoint(358 + 17, 237 + 17)); // imgBoxGreen
+    s.x.click(thumbnailCentre(kScreen, thumbnailAt("imgBoxGreen")));
     QVERIFY2(waitForPointer(s.x, true, kPointerTimeoutMs), "the pointer was never hidden");
     // Beside pnlControl: on the launcher this point is empty white surface.
     s.x.click(60, 400);

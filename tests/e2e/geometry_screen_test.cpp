@@ -2,9 +2,9 @@
 // outer rectangle on the screen's edges, the grid lines exactly where the
 // cells put them, the circles reaching the sides of their boxes, two colours
 // only, and one click back to the launcher.
+#include "harness/Launcher.h"
 #include "harness/XSession.h"
 #include "support/TestMain.h"
-#include "ui/thumbnails/Thumbnails.h"
 
 #include <QList>
 #include <QTest>
@@ -12,22 +12,6 @@
 using namespace XHarness;
 
 namespace {
-
-constexpr QSize kPanelSize(685, 434);
-
-QPoint panelOrigin(QSize screen)
-{
-    return QPoint((screen.width() - kPanelSize.width()) / 2, (screen.height() - kPanelSize.height()) / 2);
-}
-
-QImage waitForLauncher(Session &s)
-{
-    const QRect black(panelOrigin(s.options().screen) + QPoint(0, 139), QSize(34, 34));
-    const QImage picture = Thumbnails::picture(QStringLiteral("imgFullBlack")).convertToFormat(QImage::Format_RGB32);
-    if (!s.x.waitUntil([&](const QImage &i) { return imageMismatch(i.copy(black), picture).isEmpty(); }))
-        return {};
-    return s.x.lastGrab();
-}
 
 // The grid: pen on the screen's four edges and on the listed columns and
 // rows (those beyond the screen paint nothing), paper everywhere else.
@@ -172,7 +156,7 @@ void GeometryScreenTest::figure()
     const QImage launcher = waitForLauncher(s);
     QVERIFY2(!launcher.isNull(), "the launcher did not show");
 
-    s.x.click(panelOrigin(screen) + thumbnail + QPoint(17, 17));
+    s.x.click(thumbnailCentre(screen, thumbnail));
     const auto otherColour = [&](QRgb c) { return !sameColour(c, pen) && !sameColour(c, paper); };
     QString wrong;
     const QImage expected = grid ? expectedGrid(screen, columns, rows, pen, paper) : QImage();

@@ -2,9 +2,9 @@
 // every pixel of the screen against the band rule, the reference figures of
 // first and last band read back from the screen, and one click back to the
 // launcher.
+#include "harness/Launcher.h"
 #include "harness/XSession.h"
 #include "support/TestMain.h"
-#include "ui/thumbnails/Thumbnails.h"
 
 #include <QTest>
 #include <QVector>
@@ -12,24 +12,6 @@
 using namespace XHarness;
 
 namespace {
-
-constexpr QSize kPanelSize(685, 434);
-
-QPoint panelOrigin(QSize screen)
-{
-    return QPoint((screen.width() - kPanelSize.width()) / 2, (screen.height() - kPanelSize.height()) / 2);
-}
-
-// The launcher once painted (imgFullBlack shows its picture), as a reference
-// for the way back.
-QImage waitForLauncher(Session &s)
-{
-    const QRect black(panelOrigin(s.options().screen) + QPoint(0, 139), QSize(34, 34));
-    const QImage picture = Thumbnails::picture(QStringLiteral("imgFullBlack")).convertToFormat(QImage::Format_RGB32);
-    if (!s.x.waitUntil([&](const QImage &i) { return imageMismatch(i.copy(black), picture).isEmpty(); }))
-        return {};
-    return s.x.lastGrab();
-}
 
 // A scheme's colour of level v: every channel in which the colours of level 0
 // and level 255 differ takes the value v, the others keep their common value.
@@ -158,7 +140,7 @@ void GradientScreenTest::ramp()
     QVERIFY2(!launcher.isNull(), "the launcher did not show");
 
     const QImage expected = expectedScreen(screen, direction, low, high);
-    s.x.click(panelOrigin(screen) + thumbnail + QPoint(17, 17));
+    s.x.click(thumbnailCentre(screen, thumbnail));
     const bool drawn = s.x.waitUntil([&](const QImage &i) { return imageMismatch(i, expected).isEmpty(); });
     const QImage shown = s.x.lastGrab();
     const bool columns = direction == 2 || direction == 4;

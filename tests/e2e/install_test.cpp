@@ -1,6 +1,7 @@
 // Installing: `cmake --install` into a temporary prefix gives a program that
 // starts and shows the launcher, a valid desktop entry and the icon in four
 // sizes; CPack builds a Debian package that names its dependencies.
+#include "harness/Launcher.h"
 #include "harness/XSession.h"
 #include "support/TestMain.h"
 
@@ -64,16 +65,17 @@ void InstallTest::installedFiles()
     QVERIFY(QFileInfo(binary).isExecutable());
     const QByteArray built = qgetenv("VELMORA_BIN");
     qputenv("VELMORA_BIN", binary.toLocal8Bit());
+    const QSize screen(1024, 768);
     Session s;
-    const bool started = s.start(SessionOptions(QSize(1024, 768)));
+    const bool started = s.start(SessionOptions(screen));
     qputenv("VELMORA_BIN", built);
     QVERIFY2(started, qPrintable(s.errorString()));
-    const QPoint black(169, 167 + 139); // the full-black thumbnail in the centred launcher
-    QVERIFY(s.x.waitUntil([&](const QImage &screen) {
-        return sameColour(screen.pixel(black + QPoint(1, 1)), qRgb(157, 157, 161)) &&
-               sameColour(screen.pixel(black + QPoint(16, 16)), qRgb(0, 0, 0));
+    const QPoint black = launcherOrigin(screen) + kFullBlackAt; // the full-black thumbnail in the centred launcher
+    QVERIFY(s.x.waitUntil([&](const QImage &image) {
+        return sameColour(image.pixel(black + QPoint(1, 1)), kThumbnailBorder) &&
+               sameColour(image.pixel(black + QPoint(16, 16)), qRgb(0, 0, 0));
     }));
-    s.x.click(982 + 17, 726 + 17);
+    s.x.click(exitCentre(screen));
     QCOMPARE(s.app.waitForExit(), 0);
 }
 

@@ -2,6 +2,7 @@
 // where pnlControl and imgExit stand, the six full-screen colour entries and
 // the click that brings the launcher back, closing from the exit picture, and
 // input that must change nothing.
+#include "harness/Launcher.h"
 #include "harness/XSession.h"
 #include "support/TestMain.h"
 
@@ -15,9 +16,6 @@ using namespace XHarness;
 namespace {
 
 constexpr QRgb kWhite = 0xffffffff;
-constexpr QSize kPanelSize(685, 434); // pnlControl
-constexpr int kExitSide = 34;         // imgExit
-constexpr QPoint kFullGray(40, 139);  // imgFullGray within pnlControl
 
 // Screen sizes with the places of pnlControl and imgExit that the window's
 // resize rule gives for them.
@@ -46,7 +44,7 @@ bool isWhite(QRgb p)
 QString roundTrip(Session &s, QPoint panel, const QImage &launcher)
 {
     const QRgb gray = qRgb(128, 128, 128);
-    s.x.click(panel + kFullGray);
+    s.x.click(panel + thumbnailAt("imgFullGray"));
     if (!s.x.waitUntil([&](const QImage &i) { return colourMismatch(i, s.screenRect(), gray).isEmpty(); }))
         return QStringLiteral("imgFullGray did not fill the screen: ") +
                (s.app.isRunning() ? colourMismatch(s.x.lastGrab(), s.screenRect(), gray)
@@ -120,8 +118,8 @@ void LauncherTest::layout()
     const QImage launcher = launcherOf(s, panel);
     QVERIFY(!launcher.isNull());
 
-    const QRect panelRect(panel, kPanelSize);
-    const QRect exitRect(exit, QSize(kExitSide, kExitSide));
+    const QRect panelRect(panel, kLauncherSize);
+    const QRect exitRect(exit, QSize(kPictureSide, kPictureSide));
     const QRect ink = boundingBox(launcher, s.screenRect(), std::not_fn(isWhite), QRegion(exitRect));
     QVERIFY2(panelRect.contains(ink), qPrintable(QStringLiteral("text spreads over (%1, %2)-(%3, %4)")
                                                      .arg(ink.left())
@@ -192,7 +190,7 @@ void LauncherTest::fullScreenColours()
     const QImage launcher = launcherOf(s, panel);
     QVERIFY(!launcher.isNull());
 
-    for (const QPoint corner : {QPoint(0, 0), QPoint(kExitSide - 1, kExitSide - 1)}) {
+    for (const QPoint corner : {QPoint(0, 0), QPoint(kPictureSide - 1, kPictureSide - 1)}) {
         s.x.click(panel + thumbnail + corner);
         const bool filled =
             s.x.waitUntil([&](const QImage &i) { return colourMismatch(i, s.screenRect(), colour).isEmpty(); });

@@ -1,6 +1,7 @@
 // Velmora writes no file and opens no network connection: the program runs
 // under strace through every family of tests, and the system calls that
 // create, change or remove files, and every socket it makes, are read back.
+#include "harness/Launcher.h"
 #include "harness/XSession.h"
 #include "support/TestMain.h"
 
@@ -14,7 +15,7 @@ using namespace XHarness;
 
 namespace {
 
-const QPoint kPanel(169, 167); // the launcher block at 1024 x 768
+const QSize kScreen(1024, 768);
 
 // Calls that succeeded and wrote to the file system or the network.
 QStringList offendingCalls(const QString &log)
@@ -79,36 +80,35 @@ void NoWriteTest::writesNothingAndOpensNoNetworkSocket()
 
     {
         Session s;
-        const bool started = s.start(SessionOptions(QSize(1024, 768), 96,
-                                                    {QStringLiteral("XDG_RUNTIME_DIR=") + runtime}));
+        const bool started = s.start(SessionOptions(kScreen, 96, {QStringLiteral("XDG_RUNTIME_DIR=") + runtime}));
         qputenv("VELMORA_BIN", realBinary);
         QVERIFY2(started, qPrintable(s.errorString()));
+        const QPoint black = launcherOrigin(kScreen) + kFullBlackAt;
         auto launcherBack = [&] {
             return s.x.waitUntil(
-                [](const QImage &screen) {
+                [&](const QImage &screen) {
                     return sameColour(screen.pixel(5, 5), qRgb(255, 255, 255)) &&
-                           sameColour(screen.pixel(kPanel + QPoint(2, 141)), qRgb(0, 0, 0)); // imgFullBlack
+                           sameColour(screen.pixel(black + QPoint(2, 2)), qRgb(0, 0, 0)); // imgFullBlack
                 },
                 30000);
         };
         // One entry of every family, each ended by clicks on the window.
         const struct {
-            QPoint thumbnail;
+            const char *thumbnail;
             int endingClicks;
-        } entries[] = {{{0, 139}, 1}, {{176, 24}, 1}, {{176, 237}, 1}, {{0, 318}, 4}, {{40, 400}, 1}};
+        } entries[] = {{"imgFullBlack", 1}, {"imgGradientBR1", 1}, {"imgBoxRed", 1}, {"imgTextBlack", 4},
+                       {"imgGeometry2", 1}};
         QVERIFY(launcherBack());
         for (const auto &entry : entries) {
-            s.x.click(kPanel + entry.thumbnail + QPoint(17, 17));
-            QVERIFY(s.x.waitUntil([](const QImage &screen) {
-                return !sameColour(screen.pixel(kPanel + QPoint(1, 140)), qRgb(157, 157, 161)); // launcher gone
+            s.x.click(thumbnailCentre(kScreen, thumbnailAt(entry.thumbnail)));
+            QVERIFY(s.x.waitUntil([&](const QImage &screen) {
+                return !sameColour(screen.pixel(black + QPoint(1, 1)), kThumbnailBorder); // launcher gone
             }));
-            for (int i = 0; i < entry.endingClicks; ++i) {
-                QTest::qWait(600); // apart enough not to make a double click
-                s.x.click(512, 700);
-            }
+            for (int i = 0; i < entry.endingClicks; ++i)
+                clickAfterGap(s.x, QPoint(512, 700));
             QVERIFY(launcherBack());
         }
-        s.x.click(982 + 17, 726 + 17); // the exit picture
+        s.x.click(exitCentre(kScreen));
         QCOMPARE(s.app.waitForExit(10000), 0);
     }
 

@@ -3,6 +3,7 @@
 // launcher and every kind of test. Afterwards the program still runs, the
 // pointer is visible, at most four clicks bring back the white launcher, and
 // the launcher is centred for the window's size.
+#include "harness/Launcher.h"
 #include "harness/WindowControl.h"
 #include "harness/XSession.h"
 #include "support/TestMain.h"
@@ -16,37 +17,6 @@ using namespace XHarness;
 namespace {
 
 const QSize kScreen(800, 600);
-const QSize kPanelSize(685, 434);
-const QRgb kBorderGrey = qRgb(157, 157, 161);
-
-// Top-left corners of the 47 thumbnails inside the launcher block.
-const QPoint kThumbnails[] = {
-    {0, 24},    {40, 24},   {80, 24},   {120, 24},  {176, 24},  {216, 24},  {256, 24},  {296, 24},
-    {352, 24},  {392, 24},  {432, 24},  {472, 24},  {528, 24},  {568, 24},  {608, 24},  {648, 24},
-    {176, 64},  {216, 64},  {256, 64},  {296, 64},  {352, 64},  {392, 64},  {432, 64},  {472, 64},
-    {528, 64},  {568, 64},  {608, 64},  {648, 64},  {0, 139},   {40, 139},  {80, 139},  {176, 139},
-    {352, 139}, {528, 139}, {0, 237},   {176, 237}, {358, 237}, {528, 237}, {0, 318},   {0, 400},
-    {40, 400},  {176, 400}, {216, 400}, {352, 400}, {392, 400}, {528, 400}, {568, 400},
-};
-
-// Where the launcher block lies in a window of `size`: centred, division
-// truncating toward zero.
-QPoint panelOrigin(QSize size)
-{
-    return QPoint((size.width() - kPanelSize.width()) / 2, (size.height() - kPanelSize.height()) / 2);
-}
-
-// The launcher shows, laid out for `size`: the full-black thumbnail with its
-// raised border at its place in the centred block, on white.
-bool launcherShows(const QImage &screen, QSize size)
-{
-    const QPoint black = panelOrigin(size) + QPoint(0, 139);
-    return sameColour(screen.pixel(2, 2), qRgb(255, 255, 255)) &&
-           sameColour(screen.pixel(black + QPoint(0, 0)), qRgb(255, 255, 255)) &&
-           sameColour(screen.pixel(black + QPoint(1, 1)), kBorderGrey) &&
-           sameColour(screen.pixel(black + QPoint(16, 16)), qRgb(0, 0, 0)) &&
-           sameColour(screen.pixel(black + QPoint(33, 33)), kBorderGrey);
-}
 
 } // namespace
 
@@ -81,16 +51,18 @@ void RandomInputTest::randomSession()
     // Any point of the window but the exit picture and the asterisk, which
     // would end the program or open a modal box.
     auto randomPoint = [&] {
-        const QRect exit(size.width() - 42, size.height() - 42, 34, 34);
-        const QRect asterisk(panelOrigin(size) + QPoint(670, 212), QSize(15, 18));
+        const QRect exit(exitOrigin(size), QSize(kPictureSide, kPictureSide));
+        const QRect asterisk(launcherOrigin(size) + QPoint(670, 212), QSize(15, 18));
         for (;;) {
             const QPoint p(uniform(0, size.width() - 1), uniform(0, size.height() - 1));
             if (!exit.adjusted(-2, -2, 2, 2).contains(p) && !asterisk.adjusted(-2, -2, 2, 2).contains(p))
                 return p;
         }
     };
+    const auto thumbnails = thumbnailPlaces();
     auto thumbnailPoint = [&] {
-        const QPoint p = panelOrigin(size) + kThumbnails[uniform(0, 46)] + QPoint(uniform(0, 33), uniform(0, 33));
+        const QPoint p = launcherOrigin(size) + thumbnails[uniform(0, int(thumbnails.size()) - 1)].at +
+                         QPoint(uniform(0, 33), uniform(0, 33));
         return QRect(QPoint(0, 0), size).contains(p) ? p : randomPoint();
     };
     const unsigned long keys[] = {XK_Escape, XK_Return, XK_space, XK_a, XK_F1, XK_Tab, XK_Left, XK_Delete};

@@ -2,9 +2,9 @@
 // the sample text stands in the four corners, touching the screen's edges,
 // and in the centre, in the stage's two colours and nothing else; the click
 // after the fourth stage brings back the launcher.
+#include "harness/Launcher.h"
 #include "harness/XSession.h"
 #include "support/TestMain.h"
-#include "ui/thumbnails/Thumbnails.h"
 
 #include <QTest>
 
@@ -13,19 +13,7 @@ using namespace XHarness;
 namespace {
 
 constexpr QSize kScreen(1024, 768);
-constexpr QPoint kPanel(169, 167);   // pnlControl at 1024 x 768
-constexpr QPoint kTextBlack(0, 318); // imgTextBlack inside pnlControl
-constexpr int kEdge = 4;             // ink may stop up to three pixels short of its label's edge
-constexpr int kClickGapMs = 600;     // closer clicks would make a double click
-
-QImage waitForLauncher(Session &s)
-{
-    const QRect black(kPanel + QPoint(0, 139), QSize(34, 34));
-    const QImage picture = Thumbnails::picture(QStringLiteral("imgFullBlack")).convertToFormat(QImage::Format_RGB32);
-    if (!s.x.waitUntil([&](const QImage &i) { return imageMismatch(i.copy(black), picture).isEmpty(); }))
-        return {};
-    return s.x.lastGrab();
-}
+constexpr int kEdge = 4; // ink may stop up to three pixels short of its label's edge
 
 // Bounding boxes of the ink in the screen's corners and centre. The screen is
 // cut into three by three cells; each block of text lies inside its cell.
@@ -130,7 +118,7 @@ void TextScreenTest::fourStages()
     const QImage launcher = waitForLauncher(s);
     QVERIFY2(!launcher.isNull(), "the launcher did not show");
 
-    s.x.click(kPanel + kTextBlack + QPoint(17, 17));
+    s.x.click(thumbnailCentre(kScreen, thumbnailAt("imgTextBlack")));
     QImage previous;
     int smallHeight = 0;
     for (int i = 0; i < 4; ++i) {
@@ -150,8 +138,7 @@ void TextScreenTest::fourStages()
             smallHeight = b.topLeft.height();
         previous = s.x.lastGrab();
 
-        QTest::qWait(kClickGapMs);
-        s.x.click(stages[i].clickAfter);
+        clickAfterGap(s.x, stages[i].clickAfter);
     }
 
     const bool back = s.x.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); });

@@ -1,6 +1,7 @@
 // The main window on a real X server: it covers the whole screen, one screen
 // pixel to one window pixel, whatever the screen's dots-per-inch setting and
 // Qt's scaling variables say, and shows the launcher on white.
+#include "harness/Launcher.h"
 #include "harness/XSession.h"
 #include "support/TestMain.h"
 
@@ -11,8 +12,6 @@ using namespace XHarness;
 namespace {
 
 constexpr QRgb kWhite = 0xffffffff;
-constexpr QSize kPanelSize(685, 434); // pnlControl
-constexpr QSize kExitSize(34, 34);    // imgExit
 
 // A pixel of the grey heading text: any neutral grey that is not white (the
 // glyph edges are smoothed towards the white background).
@@ -65,8 +64,8 @@ void WindowTest::coversScreen()
     QCOMPARE(windows.size(), 1);
     QCOMPARE(windows.first().geometry, QRect(QPoint(0, 0), screen));
 
-    const QRect panelRect(panel, kPanelSize);
-    const QRect exitRect(exit, kExitSize);
+    const QRect panelRect(panel, kLauncherSize);
+    const QRect exitRect(exit, QSize(kPictureSide, kPictureSide));
     const QRect heading(panel, QSize(122, 19)); // "GRADIENT TEST", one pixel of slack
     const QRegion launcher = QRegion(panelRect) | QRegion(exitRect);
     QVERIFY(s.x.waitUntil([&](const QImage &image) {

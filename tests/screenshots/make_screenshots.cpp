@@ -3,6 +3,7 @@
 // at one image pixel to one screen pixel or halved in size.
 //
 //   make_screenshots OUTPUT_DIR
+#include "harness/Launcher.h"
 #include "harness/XSession.h"
 
 #include <QCoreApplication>
@@ -15,13 +16,11 @@ using namespace XHarness;
 
 namespace {
 
-const QPoint kPanel(169, 167);
-const QRgb kBorderGrey = qRgb(157, 157, 161);
+const QSize kScreen(1024, 768);
 
-bool launcherShows(const QImage &screen)
+bool launcherShown(const QImage &screen)
 {
-    return sameColour(screen.pixel(kPanel + QPoint(1, 140)), kBorderGrey) &&
-           sameColour(screen.pixel(kPanel + QPoint(16, 155)), qRgb(0, 0, 0));
+    return launcherShows(screen, kScreen);
 }
 
 } // namespace
@@ -39,7 +38,7 @@ int main(int argc, char **argv)
         qputenv("VELMORA_BIN", QByteArray(VELMORA_BIN_PATH));
 
     Session s;
-    if (!s.start(SessionOptions(QSize(1024, 768)))) {
+    if (!s.start(SessionOptions(kScreen))) {
         std::fprintf(stderr, "cannot start: %s\n", qPrintable(s.errorString()));
         return 1;
     }
@@ -50,34 +49,33 @@ int main(int argc, char **argv)
         std::printf("%s\n", qPrintable(path));
         return true;
     };
-    if (!s.x.waitUntil(launcherShows))
+    if (!s.x.waitUntil(launcherShown))
         return 1;
     // The launcher block with a margin of white around it.
-    if (!save(s.x.grab().copy(QRect(kPanel - QPoint(16, 16), QSize(685 + 32, 434 + 32))), "launcher"))
+    const QRect block(launcherOrigin(kScreen), kLauncherSize);
+    if (!save(s.x.grab().copy(block.adjusted(-16, -16, 16, 16)), "launcher"))
         return 1;
 
     struct Shot {
         const char *name;
-        QPoint thumbnail; // in the launcher block
-        int stageClicks;  // clicks on the pattern before the picture (text test stages)
-        QRect cut;        // part of the screen kept; an empty one keeps it all
+        const char *thumbnail;
+        int stageClicks; // clicks on the pattern before the picture (text test stages)
+        QRect cut;       // part of the screen kept; an empty one keeps it all
         bool halve;
     };
     const Shot shots[] = {
-        {"gradient", {176, 64}, 0, {}, true},                   // red to white, across
-        {"fullscreen", {352, 139}, 0, {}, true},                // green
-        {"box", {0, 237}, 0, QRect(0, 0, 512, 256), false},     // one to one: the frames are 4 pixels wide
-        {"text", {0, 318}, 1, QRect(0, 0, 512, 192), false},    // stage 2: white on black
-        {"geometry", {216, 400}, 0, {}, true},                  // red grid
-        {"circles", {0, 400}, 0, {}, true},                     // black circles
+        {"gradient", "imgGradientRW1", 0, {}, true},               // red to white, across
+        {"fullscreen", "imgFullGreen", 0, {}, true},               // green
+        {"box", "imgBoxBlack", 0, QRect(0, 0, 512, 256), false},   // one to one: the frames are 4 pixels wide
+        {"text", "imgTextBlack", 1, QRect(0, 0, 512, 192), false}, // stage 2: white on black
+        {"geometry", "imgGeometryR2", 0, {}, true},                // red grid
+        {"circles", "imgGeometry1", 0, {}, true},                  // black circles
     };
     for (const Shot &shot : shots) {
-        s.x.click(kPanel + shot.thumbnail + QPoint(17, 17));
-        s.x.waitUntil([](const QImage &screen) { return !launcherShows(screen); });
-        for (int i = 0; i < shot.stageClicks; ++i) {
-            QTest::qWait(600);
-            s.x.click(512, 700);
-        }
+        s.x.click(thumbnailCentre(kScreen, thumbnailAt(shot.thumbnail)));
+        s.x.waitUntil([](const QImage &screen) { return !launcherShown(screen); });
+        for (int i = 0; i < shot.stageClicks; ++i)
+            clickAfterGap(s.x, QPoint(512, 700));
         QTest::qWait(800); // let the drawing finish
         QImage screen = s.x.grab();
         if (!shot.cut.isEmpty())
@@ -86,11 +84,9 @@ int main(int argc, char **argv)
             screen = screen.scaled(screen.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (!save(screen, shot.name))
             return 1;
-        while (!launcherShows(s.x.grab())) {
-            QTest::qWait(600);
-            s.x.click(512, 700);
-        }
+        while (!launcherShown(s.x.grab()))
+            clickAfterGap(s.x, QPoint(512, 700));
     }
-    s.x.click(982 + 17, 726 + 17);
+    s.x.click(exitCentre(kScreen));
     return s.app.waitForExit() == 0 ? 0 : 1;
 }

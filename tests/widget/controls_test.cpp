@@ -2,14 +2,13 @@
 // platform: the click rule, hit-testing through a hidden panel, labels that
 // size, align and paint themselves, and errors raised inside handlers.
 #include "support/TestMain.h"
+#include "support/WindowTestSupport.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
 #include "toolkit/Pointer.h"
 
-#include <QAbstractButton>
 #include <QMessageBox>
 #include <QStyleHints>
-#include <QTimer>
 #include <QWindow>
 #include <stdexcept>
 
@@ -270,27 +269,11 @@ void ControlsTest::errorBoxShowsTheText()
     Fixture f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.form));
     f.image->OnClick = [](QObject *) { throw std::runtime_error("Out of system resources"); };
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QString text;
-    QStringList buttons;
-    QTimer poll;
-    poll.setInterval(10);
-    connect(&poll, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll.stop();
-        icon = box->icon();
-        text = box->text();
-        for (QAbstractButton *button : box->buttons())
-            buttons.append(button->text().remove(QLatin1Char('&')));
-        QTest::keyClick(box, Qt::Key_Escape);
-    });
-    poll.start();
+    TestSupport::MessageBoxWatcher box(Qt::Key_Escape);
     QTest::mouseClick(f.window(), Qt::LeftButton, {}, QPoint(20, 20));
-    QCOMPARE(icon, QMessageBox::Critical);
-    QCOMPARE(text, QStringLiteral("Out of system resources"));
-    QCOMPARE(buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(box.view.icon, QMessageBox::Critical);
+    QCOMPARE(box.view.text, QStringLiteral("Out of system resources"));
+    QCOMPARE(box.view.buttons, QStringList{QStringLiteral("OK")});
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QTest::mouseClick(f.window(), Qt::LeftButton, {}, QPoint(120, 150));
     QCOMPARE(f.formClicks, 1);

@@ -1,29 +1,17 @@
 // The eight geometry entries on the real window: pen and window colours, the
 // figure on a complete new background, and one click back to the launcher.
 #include "support/TestMain.h"
+#include "support/WindowTestSupport.h"
 
 #include "patterns/Geometry.h"
-#include "toolkit/Application.h"
 #include "ui/fMain.h"
 
-#include <QPaintEvent>
 #include <QStringList>
-#include <memory>
 #include <set>
 
+using namespace TestSupport;
+
 namespace {
-
-void clickAt(TfrmMain &w, QPoint pos)
-{
-    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, pos);
-}
-
-void clickThumbnail(TfrmMain &w, const QString &name)
-{
-    auto *image = w.findChild<TImage *>(name);
-    QVERIFY2(image, qPrintable(name));
-    clickAt(w, image->mapTo(&w, QPoint(17, 17)));
-}
 
 std::set<QRgb> colorsOf(const QImage &image)
 {
@@ -34,26 +22,12 @@ std::set<QRgb> colorsOf(const QImage &image)
     return colors;
 }
 
-// Notes the launcher being hidden, full-window paints after it, and the first
-// drawing operation, with the state at each.
-class StepLog : public QObject {
+// The start's steps, with the flag and window colour when the launcher goes,
+// and pen, brush and surface at the first drawing operation.
+class StepLog : public StartStepLog {
 public:
-    explicit StepLog(TfrmMain &w) : w_(w)
-    {
-        w.pnlMain->installEventFilter(this);
-        w.installEventFilter(this);
-        w.Canvas.setFaultInjector([this] {
-            if (steps.contains(QLatin1String("draw")))
-                return;
-            steps << QStringLiteral("draw");
-            penAtDraw = w_.Canvas.Pen.Color;
-            brushClearAtDraw = w_.Canvas.Brush.Style == TBrushStyle::bsClear;
-            surfaceColorsAtDraw = colorsOf(w_.surface());
-        });
-    }
-    ~StepLog() override { w_.Canvas.setFaultInjector({}); }
+    using StartStepLog::StartStepLog;
 
-    QStringList steps;
     bool activeAtHide = false;
     TColor colorAtHide = 0;
     TColor penAtDraw = 0;
@@ -61,21 +35,17 @@ public:
     std::set<QRgb> surfaceColorsAtDraw;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    void onHide() override
     {
-        if (watched == w_.pnlMain && event->type() == QEvent::Hide) {
-            steps << QStringLiteral("hide");
-            activeAtHide = w_.geometryActive();
-            colorAtHide = w_.Color();
-        } else if (watched == &w_ && event->type() == QEvent::Paint && !steps.isEmpty() &&
-                   static_cast<QPaintEvent *>(event)->region().contains(w_.rect())) {
-            steps << QStringLiteral("paint");
-        }
-        return false;
+        activeAtHide = window().geometryActive();
+        colorAtHide = window().Color();
     }
-
-private:
-    TfrmMain &w_;
+    void onFirstDraw() override
+    {
+        penAtDraw = window().Canvas.Pen.Color;
+        brushClearAtDraw = window().Canvas.Brush.Style == TBrushStyle::bsClear;
+        surfaceColorsAtDraw = colorsOf(window().surface());
+    }
 };
 
 } // namespace
@@ -83,38 +53,15 @@ private:
 class GeometryWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
+    void init() { errors_.start(); }
+    void cleanup() { errors_.finish(); }
     void entries_data();
     void entries();
     void startOrder();
 
 private:
-    std::unique_ptr<TfrmMain> open();
-    QStringList errors_;
+    ErrorCatcher errors_;
 };
-
-void GeometryWindowTest::init()
-{
-    errors_.clear();
-    Application::setErrorReporter([this](const QString &message) { errors_ << message; });
-}
-
-void GeometryWindowTest::cleanup()
-{
-    Application::setErrorReporter({});
-    QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
-}
-
-std::unique_ptr<TfrmMain> GeometryWindowTest::open()
-{
-    auto w = std::make_unique<TfrmMain>();
-    w->setGeometry(0, 0, 1024, 768);
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w.get()))
-        return nullptr;
-    return w;
-}
 
 void GeometryWindowTest::entries_data()
 {
@@ -136,7 +83,7 @@ void GeometryWindowTest::entries()
     QFETCH(TColor, pen);
     QFETCH(TColor, window);
     QFETCH(bool, grid);
-    auto w = open();
+    auto w = showMainWindow();
     QVERIFY(w);
 
     clickThumbnail(*w, QString::fromLatin1(QTest::currentDataTag()));
@@ -172,7 +119,7 @@ void GeometryWindowTest::entries()
 // painted before the outer rectangle, with pen and brush already set.
 void GeometryWindowTest::startOrder()
 {
-    auto w = open();
+    auto w = showMainWindow();
     QVERIFY(w);
     StepLog log(*w);
     clickThumbnail(*w, QStringLiteral("imgGeometryG2"));

@@ -2,13 +2,13 @@
 // ramp on a background of its HighColor, and one click on the window brings
 // the launcher back.
 #include "support/TestMain.h"
+#include "support/WindowTestSupport.h"
 
-#include "toolkit/Application.h"
 #include "ui/fMain.h"
 
-#include <QPaintEvent>
 #include <QStringList>
-#include <memory>
+
+using namespace TestSupport;
 
 namespace {
 
@@ -31,34 +31,11 @@ bool lineIs(const QImage &image, bool vertical, int p, QRgb rgb)
     return true;
 }
 
-void clickAt(TfrmMain &w, QPoint pos)
-{
-    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, pos);
-}
-
-void clickThumbnail(TfrmMain &w, const QString &name)
-{
-    auto *image = w.findChild<TImage *>(name);
-    QVERIFY2(image, qPrintable(name));
-    clickAt(w, image->mapTo(&w, QPoint(17, 17)));
-}
-
-// Notes, in order, the protocol steps a start makes as they happen: the
-// launcher being hidden, the window painting, and the first drawing operation.
-class StepLog : public QObject {
+// The start's steps, with the window's state when the launcher goes and at
+// the first drawing operation.
+class StepLog : public StartStepLog {
 public:
-    StepLog(TfrmMain &w) : w_(w)
-    {
-        w.pnlMain->installEventFilter(this);
-        w.installEventFilter(this);
-        w.Canvas.setFaultInjector([this] {
-            if (!steps.contains(QLatin1String("draw"))) {
-                steps << QStringLiteral("draw");
-                atDraw = {w_.Color(), w_.gradientActive(), w_.pnlMain->isVisible(), w_.drawWidth(), w_.drawHeight()};
-            }
-        });
-    }
-    ~StepLog() override { w_.Canvas.setFaultInjector({}); }
+    using StartStepLog::StartStepLog;
 
     struct State {
         TColor color = 0;
@@ -66,24 +43,18 @@ public:
         bool launcherVisible = false;
         int drawWidth = 0, drawHeight = 0;
     };
-    QStringList steps;
     State atHide, atDraw;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == w_.pnlMain && event->type() == QEvent::Hide) {
-            steps << QStringLiteral("hide");
-            atHide = {w_.Color(), w_.gradientActive(), w_.pnlMain->isVisible(), w_.drawWidth(), w_.drawHeight()};
-        } else if (watched == &w_ && event->type() == QEvent::Paint &&
-                   static_cast<QPaintEvent *>(event)->region().contains(w_.rect()) && !steps.isEmpty()) {
-            steps << QStringLiteral("paint");
-        }
-        return false;
-    }
+    void onHide() override { atHide = now(); }
+    void onFirstDraw() override { atDraw = now(); }
 
 private:
-    TfrmMain &w_;
+    State now() const
+    {
+        const TfrmMain &w = window();
+        return {w.Color(), w.gradientActive(), w.pnlMain->isVisible(), w.drawWidth(), w.drawHeight()};
+    }
 };
 
 } // namespace
@@ -91,38 +62,15 @@ private:
 class GradientWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
+    void init() { errors_.start(); }
+    void cleanup() { errors_.finish(); }
     void entries_data();
     void entries();
     void startOrderAndExtents();
 
 private:
-    std::unique_ptr<TfrmMain> open(int width, int height);
-    QStringList errors_;
+    ErrorCatcher errors_;
 };
-
-void GradientWindowTest::init()
-{
-    errors_.clear();
-    Application::setErrorReporter([this](const QString &message) { errors_ << message; });
-}
-
-void GradientWindowTest::cleanup()
-{
-    Application::setErrorReporter({});
-    QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
-}
-
-std::unique_ptr<TfrmMain> GradientWindowTest::open(int width, int height)
-{
-    auto w = std::make_unique<TfrmMain>();
-    w->setGeometry(0, 0, width, height);
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w.get()))
-        return nullptr;
-    return w;
-}
 
 void GradientWindowTest::entries_data()
 {
@@ -146,7 +94,7 @@ void GradientWindowTest::entries()
     QFETCH(TColor, low);
     QFETCH(TColor, high);
     QFETCH(int, direction);
-    auto w = open(1024, 768);
+    auto w = showMainWindow(QSize(1024, 768));
     QVERIFY(w);
 
     clickThumbnail(*w, QString::fromLatin1(QTest::currentDataTag()));
@@ -194,7 +142,7 @@ void GradientWindowTest::entries()
 // extents come from the client size at each start.
 void GradientWindowTest::startOrderAndExtents()
 {
-    auto w = open(800, 600);
+    auto w = showMainWindow(QSize(800, 600));
     QVERIFY(w);
     {
         StepLog log(*w);

@@ -2,13 +2,12 @@
 // placement at every size, the full-screen colour test, clicks and keys that
 // must do nothing, the information message and closing.
 #include "support/TestMain.h"
+#include "support/WindowTestSupport.h"
 #include "ui/fMain.h"
 
-#include <QAbstractButton>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -348,33 +347,15 @@ void LauncherWindowTest::informationMessage()
     WindowFixture f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.w));
     for (int round = 0; round < 2; ++round) {
-        QString title, text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QStringList buttons;
-        bool seen = false;
-        QTimer poll;
-        poll.setInterval(10);
-        connect(&poll, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            poll.stop();
-            seen = true;
-            title = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
-            for (QAbstractButton *button : box->buttons())
-                buttons.append(button->text().remove(QLatin1Char('&')));
-            QTest::keyClick(box, Qt::Key(closingKey));
-        });
-        poll.start();
+        TestSupport::MessageBoxWatcher box{Qt::Key(closingKey)};
         QTest::mouseClick(f.window(), Qt::LeftButton, {}, f.at(f.w.lblInformation, QPoint(7, 9)));
-        QVERIFY(seen);
-        QCOMPARE(title, QStringLiteral("Information"));
-        QCOMPARE(icon, QMessageBox::Information);
-        QCOMPARE(text, QStringLiteral("1 to 1.25 seconds time displayed here is for reference only.\r\n"
-                                      "Monitors running higher resolutions may take longer than 1.25 seconds."));
-        QCOMPARE(buttons, QStringList{QStringLiteral("OK")});
+        QVERIFY(box.view.seen);
+        QCOMPARE(box.view.title, QStringLiteral("Information"));
+        QCOMPARE(box.view.icon, QMessageBox::Information);
+        QCOMPARE(box.view.text,
+                 QStringLiteral("1 to 1.25 seconds time displayed here is for reference only.\r\n"
+                                "Monitors running higher resolutions may take longer than 1.25 seconds."));
+        QCOMPARE(box.view.buttons, QStringList{QStringLiteral("OK")});
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         QVERIFY(f.atLauncher());
     }

@@ -1,0 +1,69 @@
+#pragma once
+// The launcher as end-to-end tests meet it on the screen: where its block,
+// its thumbnails and the exit picture lie for a screen size, how to tell that
+// it shows, and how to click the program twice without making a double click.
+//
+// The thumbnails' places are written down as figures, not taken from the
+// program's layout code, so a test may also check the screen against them.
+#include "harness/XSession.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRgb>
+#include <QSize>
+
+#include <span>
+
+namespace XHarness {
+
+// The launcher block (pnlControl).
+constexpr QSize kLauncherSize(685, 434);
+// Thumbnails and the exit picture show 34 x 34 pictures.
+constexpr int kPictureSide = 34;
+// The grey of the raised border round each thumbnail picture.
+constexpr QRgb kThumbnailBorder = qRgb(157, 157, 161);
+
+// Where the launcher block lies on a screen of `screen`: centred, division
+// truncating toward zero (so negative on a screen smaller than the block).
+QPoint launcherOrigin(QSize screen);
+// Where imgExit lies: 8 pixels from the screen's bottom-right corner.
+QPoint exitOrigin(QSize screen);
+// The middle of the exit picture, where a click closes the program.
+QPoint exitCentre(QSize screen);
+
+// The 47 thumbnails, row by row, with their top-left corners inside the
+// launcher block.
+struct ThumbnailPlace {
+    const char *name;
+    QPoint at;
+};
+std::span<const ThumbnailPlace> thumbnailPlaces();
+// The top-left corner of thumbnail `name` inside the launcher block; a name
+// that is no thumbnail stops the program.
+QPoint thumbnailAt(const char *name);
+// The middle of the thumbnail at `thumbnail` (inside the launcher block) on a
+// screen of `screen`: where the tests click to start its pattern.
+QPoint thumbnailCentre(QSize screen, QPoint thumbnail);
+
+// imgFullBlack's top-left corner inside the launcher block: the thumbnail
+// that the checks below look for.
+constexpr QPoint kFullBlackAt(0, 139);
+
+// True when `image` shows the launcher laid out for `screen`: white near
+// the top-left corner, and imgFullBlack's picture at its place, read at its
+// white top-left pixel, its grey raised border (one pixel in, and in the
+// bottom-right corner) and its black middle.
+bool launcherShows(const QImage &image, QSize screen);
+
+// Waits until imgFullBlack's picture shows, pixel for pixel, at its place in
+// the launcher laid out for the session's screen. Returns that screen as a
+// reference for the way back to the launcher, or a null image on time-out.
+QImage waitForLauncher(Session &s);
+
+// Two clicks on the program at least this far apart are two single clicks,
+// never a double click.
+constexpr int kClickGapMs = 600;
+// Waits kClickGapMs, then clicks at `p`.
+void clickAfterGap(XClient &x, QPoint p);
+
+} // namespace XHarness
