@@ -14,8 +14,7 @@
 #include "harness/XSession.h"
 #include "support/BenchSupport.h"
 
-#include "toolkit/Application.h"
-#include "toolkit/Fonts.h"
+#include "app/Startup.h"
 #include "toolkit/ScreenPresenter.h"
 #include "ui/fMain.h"
 
@@ -26,6 +25,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <vector>
 
@@ -67,19 +67,12 @@ int startUpInProcess(int argc, char **argv)
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
-    Application::prepareExactPixels();
-    Application app(argc, argv);
-    Application::setApplicationName(QStringLiteral("velmora"));
-    Application::setApplicationDisplayName(QStringLiteral("Velmora"));
-    Fonts::loadApplicationFonts();
-    TfrmMain window;
-    frmMain = &window;
-    FirstPaint firstPaint(&window, &sinceMain);
-    window.lblInformation->installEventFilter(&firstPaint);
-    window.showFullScreenOnPointerScreen();
-    Application::exec();
-    frmMain = nullptr;
-    std::printf("%.6f\n", firstPaint.seconds);
+    std::unique_ptr<FirstPaint> firstPaint;
+    Startup::run(argc, argv, [&](TfrmMain &window) {
+        firstPaint = std::make_unique<FirstPaint>(&window, &sinceMain);
+        window.lblInformation->installEventFilter(firstPaint.get());
+    });
+    std::printf("%.6f\n", firstPaint ? firstPaint->seconds : -1.0);
     return 0;
 }
 

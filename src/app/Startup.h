@@ -1,0 +1,14 @@
+#pragma once
+// The utility's start-up and event loop, shared by main() and the start-up
+// benchmark so that the benchmark times exactly what the program does.
+#include <functional>
+
+class TfrmMain;
+
+namespace Startup {
+// Prepares the environment for exact pixels, creates the application object,
+// loads the bundled fonts, creates the main window and shows it full screen,
+// then runs the event loop until the window is closed. `beforeShow`, if
+// given, sees the window before it is shown. Returns the exit status.
+int run(int &argc, char **argv, const std::function<void(TfrmMain &)> &beforeShow = {});
+} // namespace Startup
