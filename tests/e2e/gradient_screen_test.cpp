@@ -4,6 +4,7 @@
 // launcher.
 #include "harness/Launcher.h"
 #include "harness/XSession.h"
+#include "support/GradientRule.h"
 #include "support/TestMain.h"
 
 #include <QTest>
@@ -12,15 +13,6 @@
 using namespace XHarness;
 
 namespace {
-
-// A scheme's colour of level v: every channel in which the colours of level 0
-// and level 255 differ takes the value v, the others keep their common value.
-QRgb levelColour(QRgb low, QRgb high, int v)
-{
-    auto channel = [v](int a, int b) { return a == b ? a : v; };
-    return qRgb(channel(qRed(low), qRed(high)), channel(qGreen(low), qGreen(high)),
-                channel(qBlue(low), qBlue(high)));
-}
 
 // The colour of each line along the ramp. Directions 2 and 4 paint columns,
 // 3 and 5 rows; 2 and 3 rise from level 0, 4 and 5 fall from 255. The extent
@@ -38,7 +30,7 @@ QVector<QRgb> expectedLines(int extent, int direction, QRgb low, QRgb high)
     for (int p = 0; p < extent; ++p) {
         const int k = p / band;
         if (k * band < bound)
-            lines[p] = levelColour(low, high, rising ? k % 256 : 255 - k % 256);
+            lines[p] = TestSupport::gradientLevelRgb(low, high, rising ? k % 256 : 255 - k % 256);
     }
     return lines;
 }
@@ -157,10 +149,10 @@ void GradientScreenTest::ramp()
     for (int p = 0; p < extent; ++p)
         line[p] = columns ? shown.pixel(p, screen.height() / 2) : shown.pixel(screen.width() / 2, p);
     const int lastDrawn = extent - 1 - leftInHigh;
-    QCOMPARE(colourName(line[0]), colourName(levelColour(low, high, firstLevel)));
+    QCOMPARE(colourName(line[0]), colourName(TestSupport::gradientLevelRgb(low, high, firstLevel)));
     QCOMPARE(colourName(line[bandWidth - 1]), colourName(line[0]));
     QVERIFY(!sameColour(line[bandWidth], line[0]));
-    QCOMPARE(colourName(line[lastDrawn]), colourName(levelColour(low, high, lastLevel)));
+    QCOMPARE(colourName(line[lastDrawn]), colourName(TestSupport::gradientLevelRgb(low, high, lastLevel)));
     QCOMPARE(colourName(line[lastDrawn - bandWidth + 1]), colourName(line[lastDrawn]));
     for (int p = lastDrawn + 1; p < extent; ++p)
         QCOMPARE(colourName(line[p]), colourName(high));

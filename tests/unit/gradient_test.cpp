@@ -1,5 +1,6 @@
 // Gradient ramps drawn on an image canvas, checked line by line against the
 // reference figures of each client size.
+#include "support/GradientRule.h"
 #include "support/TestMain.h"
 
 #include "patterns/Gradient.h"
@@ -13,15 +14,6 @@ namespace {
 // Background for the unit tests: a colour no scheme produces, so a line drawn
 // in HighColor can be told apart from a line that was never drawn.
 constexpr QRgb kUntouched = 0xFF123456;
-
-// Expected colour of a line with colour byte v: every channel in which LowColor
-// and HighColor differ carries v, the others keep their common value.
-QRgb schemeColor(TColor low, TColor high, int v)
-{
-    auto channel = [v](int a, int b) { return a == b ? a : v; };
-    return qRgb(channel(colorRed(low), colorRed(high)), channel(colorGreen(low), colorGreen(high)),
-                channel(colorBlue(low), colorBlue(high)));
-}
 
 struct RecordingPresenter : CanvasPresenter {
     std::vector<QRect> fills;
@@ -143,7 +135,7 @@ void GradientTest::referenceSizes()
     QImage expected(W, H, QImage::Format_RGB32);
     for (int p = 0; p < extent; ++p) {
         const int band = p / bandLines;
-        const QRgb rgb = band < bands ? schemeColor(low, high, byteOfBand(band)) : kUntouched;
+        const QRgb rgb = band < bands ? TestSupport::gradientLevelColour(low, high, byteOfBand(band)) : kUntouched;
         for (int q = 0; q < (vert ? H : W); ++q)
             expected.setPixel(vert ? p : q, vert ? q : p, rgb);
     }
@@ -152,8 +144,8 @@ void GradientTest::referenceSizes()
 
     // The table's landmarks, read from the image itself.
     auto lineColor = [&](int p) { return vert ? image.pixel(p, H / 2) : image.pixel(W / 2, p); };
-    QCOMPARE(lineColor(0), schemeColor(low, high, firstByte));
-    QCOMPARE(lineColor(lastBandFirst), schemeColor(low, high, lastByte));
+    QCOMPARE(lineColor(0), TestSupport::gradientLevelColour(low, high, firstByte));
+    QCOMPARE(lineColor(lastBandFirst), TestSupport::gradientLevelColour(low, high, lastByte));
     QVERIFY(lineColor(lastBandFirst - 1) != lineColor(lastBandFirst));
     for (int p = untouchedFrom; p < extent; ++p)
         QCOMPARE(lineColor(p), kUntouched);
@@ -238,8 +230,8 @@ void GradientTest::directions2And4MirrorAtMultiplesOf256()
     const QString diff = firstDifference(rising.mirrored(true, false), falling);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
     // Bands are m columns wide: column m - 1 is still level 0, column m level 1.
-    QCOMPARE(rising.pixel(m - 1, 0), schemeColor(low, high, 0));
-    QCOMPARE(rising.pixel(m, 0), schemeColor(low, high, 1));
+    QCOMPARE(rising.pixel(m - 1, 0), TestSupport::gradientLevelColour(low, high, 0));
+    QCOMPARE(rising.pixel(m, 0), TestSupport::gradientLevelColour(low, high, 1));
 }
 
 VELMORA_TEST_MAIN(GradientTest)

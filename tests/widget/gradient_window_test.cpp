@@ -1,6 +1,7 @@
 // The 28 gradient entries on the real window: each thumbnail click paints its
 // ramp on a background of its HighColor, and one click on the window brings
 // the launcher back.
+#include "support/GradientRule.h"
 #include "support/TestMain.h"
 #include "support/WindowTestSupport.h"
 
@@ -11,15 +12,6 @@
 using namespace TestSupport;
 
 namespace {
-
-// Colour of level v: every channel in which LowColor and HighColor differ
-// carries v, the others keep their common value.
-QRgb levelColor(TColor low, TColor high, int v)
-{
-    auto channel = [v](int a, int b) { return a == b ? a : v; };
-    return qRgb(channel(colorRed(low), colorRed(high)), channel(colorGreen(low), colorGreen(high)),
-                channel(colorBlue(low), colorBlue(high)));
-}
 
 // True when every pixel of column (vertical) or row p is `rgb`.
 bool lineIs(const QImage &image, bool vertical, int p, QRgb rgb)
@@ -108,7 +100,7 @@ void GradientWindowTest::entries()
     QCOMPARE(w->drawHeight(), vertical ? 768 : 765);
 
     const QImage &surface = w->surface();
-    auto level = [&](int v) { return levelColor(low, high, rising ? v : 255 - v); };
+    auto level = [&](int v) { return TestSupport::gradientLevelColour(low, high, rising ? v : 255 - v); };
     QVERIFY(lineIs(surface, vertical, 0, level(0)));
     if (direction == 2) {
         QVERIFY(lineIs(surface, true, 1016, level(254)));
