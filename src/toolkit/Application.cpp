@@ -1,6 +1,7 @@
 #include "toolkit/Application.h"
 
 #include "toolkit/Dialogs.h"
+#include "toolkit/ScreenScale.h"
 
 #include <exception>
 
@@ -21,7 +22,10 @@ void Application::prepareExactPixels()
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
 }
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    ScreenScale::keepDevicePixels();
+}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {

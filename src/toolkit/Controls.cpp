@@ -1,6 +1,7 @@
 #include "toolkit/Controls.h"
 
 #include "toolkit/Application.h"
+#include "toolkit/DisplayServer.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -119,12 +120,12 @@ void TLabel::setFontColor(TColor color)
 
 int TLabel::FontSize() const
 {
-    return Fonts::heightToPoints(font_.Height);
+    return Fonts::heightToPoints(font_.Height, DisplayServer::dotsPerInch(screen()));
 }
 
 void TLabel::setFontSize(int points)
 {
-    font_.Height = Fonts::pointsToHeight(points);
+    font_.Height = Fonts::pointsToHeight(points, DisplayServer::dotsPerInch(screen()));
     adjustToCaption();
     update();
 }

@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QRawFont>
-#include <QScreen>
 #include <QtEndian>
 
 #include <cmath>
@@ -73,13 +72,22 @@ QFont baseFont(const QString &family, int pixelSize, bool bold)
     return font;
 }
 
+const Strike *sansSerifStrike(int charHeight)
+{
+    if (!sansSerifLoaded)
+        return nullptr;
+    for (const Strike &strike : kSansSerifStrikes)
+        if (strike.charHeight == charHeight)
+            return &strike;
+    return nullptr;
+}
+
 ResolvedFont resolveUncached(const TFontSpec &request)
 {
     ResolvedFont resolved;
-    if (request.Name == kSansSerif && sansSerifLoaded) {
-        for (const Strike &strike : kSansSerifStrikes) {
-            if (strike.charHeight != request.Height)
-                continue;
+    if (request.Name == kSansSerif && request.BitmapStrikes) {
+        if (const Strike *found = sansSerifStrike(request.Height)) {
+            const Strike &strike = *found;
             // The font database offers only one strike of a bitmap face, so
             // the strike is loaded directly at its own size.
             resolved.strike = QRawFont(QStringLiteral(VELMORA_FONT_DIR "/ms_sans_serif.ttf"), strike.pixelsPerEm);
@@ -91,7 +99,8 @@ ResolvedFont resolveUncached(const TFontSpec &request)
             }
         }
     }
-    // Tahoma, and any size the bitmap face has no strike for: the vector face.
+    // Tahoma, and the bitmap face where no strike may stand for it: the
+    // scalable Tahoma substitute, which the bitmap face's design follows.
     const QString family = tahomaLoaded ? kTahoma : QStringLiteral("DejaVu Sans");
     resolved.font = baseFont(family, request.Height, request.Bold);
     // The Tahoma substitute runs about 0.8% wider than the face the layout was
@@ -116,10 +125,16 @@ void Fonts::loadApplicationFonts()
     sansSerifLoaded = QFontDatabase::addApplicationFont(dir + QStringLiteral("/ms_sans_serif.ttf")) >= 0;
 }
 
+bool Fonts::hasBitmapStrike(const QString &face, int height)
+{
+    return face == kSansSerif && sansSerifStrike(height) != nullptr;
+}
+
 ResolvedFont Fonts::resolve(const TFontSpec &request)
 {
     static QHash<QString, ResolvedFont> cache;
-    const QString key = request.Name + QLatin1Char('/') + QString::number(request.Height) + QLatin1String(request.Bold ? "b" : "r");
+    const QString key = request.Name + QLatin1Char('/') + QString::number(request.Height) +
+                        QLatin1String(request.Bold ? "b" : "r") + QLatin1String(request.BitmapStrikes ? "s" : "o");
     auto it = cache.constFind(key);
     if (it == cache.constEnd())
         it = cache.insert(key, resolveUncached(request));
@@ -160,18 +175,12 @@ void Fonts::drawText(QPainter &painter, const ResolvedFont &font, int x, int bas
     painter.drawGlyphRun(QPointF(x, baseline), run);
 }
 
-int Fonts::pixelsPerInch()
+int Fonts::pointsToHeight(int points, int dotsPerInch)
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? std::max(1, qRound(screen->logicalDotsPerInchY())) : 96;
+    return roundedScale(points, dotsPerInch, 72);
 }
 
-int Fonts::pointsToHeight(int points)
+int Fonts::heightToPoints(int height, int dotsPerInch)
 {
-    return roundedScale(points, pixelsPerInch(), 72);
-}
-
-int Fonts::heightToPoints(int height)
-{
-    return roundedScale(height, 72, pixelsPerInch());
+    return roundedScale(height, 72, std::max(1, dotsPerInch));
 }

@@ -13,6 +13,10 @@ struct TFontSpec {
     int Height = 11;
     bool Bold = false;
     TColor Color = clWindowText;
+    // Whether a bitmap strike of the face may stand for it at this height.
+    // Text shown at several sizes turns it off unless every size has a
+    // strike, so that it keeps one face at all of them.
+    bool BitmapStrikes = true;
 
     bool operator==(const TFontSpec &) const = default;
 };
@@ -32,15 +36,16 @@ namespace Fonts {
 // Registers the bundled substitutes of the layout's faces; call once after
 // the application object exists.
 void loadApplicationFonts();
+// Whether `face` is drawn from a bitmap strike at the character height `height`.
+bool hasBitmapStrike(const QString &face, int height);
 // The face, pixel size and metrics used to draw `request`.
 ResolvedFont resolve(const TFontSpec &request);
 // Width of `text` on one line: the sum of its characters' advances.
 int textWidth(const ResolvedFont &font, const QString &text);
 // Draws one line of text with its left end at `x` and its baseline at `baseline`.
 void drawText(QPainter &painter, const ResolvedFont &font, int x, int baseline, const QString &text);
-// Logical dots per inch used to convert points to pixels.
-int pixelsPerInch();
-// Points to character height in pixels and back, rounded as the platform does.
-int pointsToHeight(int points);
-int heightToPoints(int height);
+// Points to character height in pixels at `dotsPerInch` and back, rounded as
+// the platform does.
+int pointsToHeight(int points, int dotsPerInch);
+int heightToPoints(int height, int dotsPerInch);
 } // namespace Fonts

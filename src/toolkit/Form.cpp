@@ -1,7 +1,9 @@
 #include "toolkit/Form.h"
 
 #include "toolkit/Application.h"
+#include "toolkit/DisplayServer.h"
 #include "toolkit/ScreenPresenter.h"
+#include "toolkit/WaylandShell.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -60,6 +62,18 @@ void TForm::resizeSurface(const QSize &size)
 
 void TForm::showFullScreenOnPointerScreen()
 {
+    if (DisplayServer::kind() == DisplayServer::Kind::Wayland) {
+        // A Wayland client neither knows where the pointer is nor places its
+        // windows: it asks for full screen without naming an output, before
+        // the window is first drawn, and the compositor puts it on the output
+        // the user works on.
+        create();
+        connect(windowHandle(), &QWindow::screenChanged, this, &TForm::followScreen, Qt::UniqueConnection);
+        show();
+        if (!WaylandShell::requestFullScreen(windowHandle()))
+            showFullScreen();
+        return;
+    }
     QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
@@ -76,11 +90,12 @@ void TForm::showFullScreenOnPointerScreen()
     followScreen(screen);
 }
 
-// Keeps the window over the whole screen when the screen's size changes.
+// Keeps the window over the whole screen when the screen's size changes. A
+// Wayland compositor resizes a full-screen window itself.
 void TForm::followScreen(QScreen *screen)
 {
     disconnect(screenGeometryConnection_);
-    if (!screen)
+    if (!screen || DisplayServer::kind() == DisplayServer::Kind::Wayland)
         return;
     screenGeometryConnection_ = connect(screen, &QScreen::geometryChanged, this, [this](const QRect &geometry) {
         if (windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized))
@@ -92,6 +107,17 @@ void TForm::ShowBackgroundNow()
 {
     if (isVisible())
         repaint();
+    presenter_->presentNow();
+}
+
+LiveDrawingScope::LiveDrawingScope(TForm &form) : form_(form)
+{
+    form_.ShowBackgroundNow();
+}
+
+LiveDrawingScope::~LiveDrawingScope()
+{
+    form_.presenter()->presentNow();
 }
 
 void TForm::paintEvent(QPaintEvent *event)

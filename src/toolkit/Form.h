@@ -43,10 +43,13 @@ public:
 
     // Bounds the window takes whenever it is neither full screen nor maximised.
     void setNormalBounds(const QRect &bounds) { normalBounds_ = bounds; }
-    // Shows the window borderless over the whole screen under the mouse pointer.
+    // Shows the window borderless over the whole screen where the user is:
+    // on X11 the screen under the mouse pointer, on Wayland the output the
+    // compositor chooses (the focused one).
     void showFullScreenOnPointerScreen();
     // Paints everything pending (background, uncovered areas) onto the screen
-    // now, so that drawing that follows is not painted over later.
+    // and sends it to the display server now, so that drawing that follows
+    // is not painted over later.
     void ShowBackgroundNow();
     void Close() { close(); }
 
@@ -72,4 +75,21 @@ private:
     ClickRule click_;
     QRect normalBounds_;
     QMetaObject::Connection screenGeometryConnection_;
+};
+
+// The span of a pattern's drawing inside its click handler. It begins by
+// putting the window's background on the screen, so that no repaint pending
+// from before can cover the drawing later; while it lasts, each operation
+// reaches the screen as it is drawn; when it ends (also by an exception)
+// everything drawn has been sent to the display server, before anything
+// that follows, the launcher included, can be shown.
+class LiveDrawingScope {
+public:
+    explicit LiveDrawingScope(TForm &form);
+    ~LiveDrawingScope();
+    LiveDrawingScope(const LiveDrawingScope &) = delete;
+    LiveDrawingScope &operator=(const LiveDrawingScope &) = delete;
+
+private:
+    TForm &form_;
 };

@@ -1,20 +1,12 @@
 #include "toolkit/Pointer.h"
 
+#include "toolkit/DisplayServer.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 
-#include <xcb/xcb.h>
-
 namespace {
 int current = Screen::crDefault;
-
-void flushToScreen()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    if (auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
-        xcb_flush(x11->connection());
-}
 } // namespace
 
 int Screen::Cursor()
@@ -31,5 +23,6 @@ void Screen::setCursor(int cursor)
     if (cursor == crNone)
         QGuiApplication::setOverrideCursor(Qt::BlankCursor);
     current = cursor;
-    flushToScreen();
+    // Also while a handler keeps the event loop busy.
+    DisplayServer::flush();
 }

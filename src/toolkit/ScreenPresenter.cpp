@@ -1,6 +1,7 @@
 #include "toolkit/ScreenPresenter.h"
 
-#include <QGuiApplication>
+#include "toolkit/DisplayServer.h"
+
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
@@ -9,29 +10,21 @@
 
 #include <cstdlib>
 
-namespace {
-xcb_connection_t *x11Connection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-} // namespace
-
 ScreenPresenter::ScreenPresenter(QWidget *window) : window_(window) {}
 
 ScreenPresenter::~ScreenPresenter()
 {
-    if (gc_ != 0 && connection_)
-        xcb_free_gc(static_cast<xcb_connection_t *>(connection_), gc_);
+    if (gc_ == 0)
+        return;
+    if (xcb_connection_t *connection = DisplayServer::x11Connection())
+        xcb_free_gc(connection, gc_);
 }
 
 // Direct filling needs a window whose visual stores 8-bit red, green and blue
 // at the usual places, so that a pixel value is the colour itself.
 bool ScreenPresenter::initDirect()
 {
-    auto *conn = x11Connection();
+    xcb_connection_t *conn = DisplayServer::x11Connection();
     if (!conn || !window_->isVisible())
         return false;
     const auto window = static_cast<xcb_window_t>(window_->winId());
@@ -59,7 +52,8 @@ bool ScreenPresenter::initDirect()
     if (!plainRgb || (depth != 24 && depth != 32))
         return false;
     alphaBits_ = depth == 32 ? 0xFF000000u : 0;
-    connection_ = conn;
+    if (gc_ != 0)
+        xcb_free_gc(conn, gc_);
     drawable_ = window;
     gc_ = xcb_generate_id(conn);
     const uint32_t values[] = {0, 0}; // foreground, no graphics exposures
@@ -71,18 +65,23 @@ bool ScreenPresenter::initDirect()
 
 bool ScreenPresenter::directAvailable()
 {
-    if (directState_ == 0 || (directState_ == 1 && drawable_ != static_cast<std::uint32_t>(window_->winId())))
-        directState_ = initDirect() ? 1 : -1;
-    return directState_ == 1;
+    if (directFills_ == DirectFills::Untried ||
+        (directFills_ == DirectFills::Available && drawable_ != static_cast<std::uint32_t>(window_->winId())))
+        directFills_ = initDirect() ? DirectFills::Available : DirectFills::Unavailable;
+    return directFills_ == DirectFills::Available;
 }
 
-void ScreenPresenter::presentFill(const QRect &rect, QRgb rgb)
+bool ScreenPresenter::presentDue() const
 {
-    if (!directEnabled_ || !window_->isVisible() || !directAvailable()) {
-        window_->repaint(rect);
-        return;
-    }
-    auto *conn = static_cast<xcb_connection_t *>(connection_);
+    return Clock::now() - lastSent_ >= kPresentInterval;
+}
+
+// One fill-rectangle request for the area, queued on the toolkit's own X
+// connection behind everything the toolkit has sent, so the order on the
+// screen is the order of drawing.
+void ScreenPresenter::fillDirect(const QRect &rect, QRgb rgb)
+{
+    xcb_connection_t *conn = DisplayServer::x11Connection();
     const std::uint32_t pixel = (rgb & 0xFFFFFFu) | alphaBits_;
     if (!gcPixelValid_ || pixel != gcPixel_) {
         xcb_change_gc(conn, gc_, XCB_GC_FOREGROUND, &pixel);
@@ -92,21 +91,45 @@ void ScreenPresenter::presentFill(const QRect &rect, QRgb rgb)
     const xcb_rectangle_t r{static_cast<int16_t>(rect.x()), static_cast<int16_t>(rect.y()),
                             static_cast<uint16_t>(rect.width()), static_cast<uint16_t>(rect.height())};
     xcb_poly_fill_rectangle(conn, drawable_, gc_, 1, &r);
-    xcb_flush(conn);
-    scheduleRefresh(rect);
+    if (presentDue()) {
+        xcb_flush(conn);
+        lastSent_ = Clock::now();
+    }
+}
+
+void ScreenPresenter::presentFill(const QRect &rect, QRgb rgb)
+{
+    if (directEnabled_ && window_->isVisible() && directAvailable()) {
+        fillDirect(rect, rgb);
+        stale_ |= rect;
+        scheduleRefresh();
+        return;
+    }
+    presentImage(rect);
 }
 
 void ScreenPresenter::presentImage(const QRect &rect)
 {
-    window_->repaint(rect);
+    unpresented_ |= rect;
+    scheduleRefresh();
+    if (presentDue())
+        presentNow();
 }
 
-// The toolkit keeps its own copy of the window's pixels and shows it again on
-// expose; once the drawing handler has returned, that copy is refreshed from
-// the image so it matches what was filled directly.
-void ScreenPresenter::scheduleRefresh(const QRect &rect)
+void ScreenPresenter::presentNow()
 {
-    stale_ |= rect;
+    if (!unpresented_.isEmpty() && window_->isVisible())
+        window_->repaint(unpresented_);
+    unpresented_ = QRect();
+    DisplayServer::flush();
+    lastSent_ = Clock::now();
+}
+
+// Once the drawing handler has returned, whatever was not yet repainted is,
+// and the toolkit's own copy of the window (which it shows again on expose)
+// is refreshed from the surface where the X server was filled directly.
+void ScreenPresenter::scheduleRefresh()
+{
     if (refreshQueued_)
         return;
     refreshQueued_ = true;
@@ -117,14 +140,14 @@ void ScreenPresenter::scheduleRefresh(const QRect &rect)
             if (!window)
                 return;
             refreshQueued_ = false;
-            window->update(stale_);
+            window->update(stale_ | unpresented_);
             stale_ = QRect();
+            unpresented_ = QRect();
         },
         Qt::QueuedConnection);
 }
 
 void ScreenPresenter::sync()
 {
-    if (auto *conn = x11Connection())
-        std::free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), nullptr));
+    DisplayServer::sync();
 }

@@ -1,0 +1,80 @@
+#include "toolkit/DisplayServer.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformscreen.h>
+
+#include <wayland-client-core.h>
+#include <xcb/xcb.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kBaseDotsPerInch = 96;
+
+} // namespace
+
+DisplayServer::Kind DisplayServer::kind()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb"))
+        return Kind::X11;
+    if (platform.startsWith(QLatin1String("wayland")))
+        return Kind::Wayland;
+    return Kind::Other;
+}
+
+xcb_connection_t *DisplayServer::x11Connection()
+{
+    if (kind() != Kind::X11)
+        return nullptr;
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+wl_display *DisplayServer::waylandDisplay()
+{
+    if (kind() != Kind::Wayland)
+        return nullptr;
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    return native ? static_cast<wl_display *>(native->nativeResourceForIntegration("wl_display")) : nullptr;
+}
+
+void DisplayServer::flush()
+{
+    if (xcb_connection_t *connection = x11Connection())
+        xcb_flush(connection);
+    else if (wl_display *display = waylandDisplay())
+        wl_display_flush(display);
+}
+
+void DisplayServer::sync()
+{
+    if (xcb_connection_t *connection = x11Connection())
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    else if (wl_display *display = waylandDisplay()) {
+        // A queue of our own: only our sync reply is handled here, every
+        // other event stays queued for the toolkit.
+        wl_event_queue *queue = wl_display_create_queue(display);
+        wl_display_roundtrip_queue(display, queue);
+        wl_event_queue_destroy(queue);
+    }
+}
+
+double DisplayServer::platformScale(const QScreen *screen)
+{
+    const QPlatformScreen *platform = screen ? screen->handle() : nullptr;
+    return platform ? platform->devicePixelRatio() : 1.0;
+}
+
+int DisplayServer::dotsPerInch(const QScreen *screen)
+{
+    if (!screen)
+        return kBaseDotsPerInch;
+    if (kind() == Kind::Wayland)
+        return int(std::lround(kBaseDotsPerInch * platformScale(screen)));
+    return std::max(1, int(std::lround(screen->logicalDotsPerInchY())));
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The display server the application talks to, for the few places in the
+// toolkit that must reach it directly: drawing sent while an event handler
+// still runs, the pointer, and full screen on Wayland.
+struct xcb_connection_t;
+struct wl_display;
+class QScreen;
+
+namespace DisplayServer {
+
+enum class Kind { X11, Wayland, Other };
+
+// Which kind of display server the application object is connected to.
+Kind kind();
+// The X connection on X11, otherwise null.
+xcb_connection_t *x11Connection();
+// The Wayland display on Wayland, otherwise null.
+wl_display *waylandDisplay();
+
+// Sends everything queued for the display server now, without waiting. The
+// event loop does this by itself whenever it goes idle; code that keeps the
+// loop busy while the user watches calls it.
+void flush();
+// Sends everything queued and waits until the display server has handled it.
+void sync();
+
+// The scale the display server itself applies to `screen`: 1 on X11, the
+// output's buffer scale on Wayland.
+double platformScale(const QScreen *screen);
+// Dots per inch at which font points become device pixels on `screen`:
+// 96 times the output scale on Wayland, the X resource Xft.dpi on X11.
+int dotsPerInch(const QScreen *screen);
+
+} // namespace DisplayServer

@@ -1,0 +1,21 @@
+#pragma once
+// One widget pixel is one device pixel on every screen.
+//
+// A Wayland compositor tells its clients to draw an output at scale 2 (or 3)
+// and the toolkit then lays widgets out in units of 2 x 2 device pixels. On
+// such a screen the toolkit's own scale factor is set to the inverse of the
+// compositor's, so that positions, sizes and drawing are in device pixels
+// there as on a screen at scale 1. On X11 the display server applies no
+// scale, and nothing changes.
+class QScreen;
+
+namespace ScreenScale {
+
+// Makes every screen, present and future, one to one, and keeps it so when a
+// screen's scale changes. Call once, right after the application object is
+// created and before any window exists.
+void keepDevicePixels();
+// Makes `screen` one to one now.
+void applyTo(QScreen *screen);
+
+} // namespace ScreenScale
