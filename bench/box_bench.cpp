@@ -17,7 +17,7 @@
 //   box_bench                  1024x768 and 1920x1080
 //   box_bench WxH ...          the given sizes
 #include "support/BenchSupport.h"
-#include "patterns/BoxTest.h"
+#include "patterns/IntensiveBox.h"
 #include "toolkit/ScreenPresenter.h"
 #include "ui/fMain.h"
 
@@ -153,14 +153,14 @@ int measure(int &argc, char **argv, QSize size)
     session.settle();
 
     // The same sweep into the surface alone.
-    BoxTest::SweepCount count;
+    IntensiveBox::SweepCount count;
     std::vector<double> image;
     w.Canvas.setPresenter(nullptr);
     for (int run = 0; run < kRuns; ++run) {
         w.Canvas.Pen.Color = clWhite;
         QElapsedTimer timer;
         timer.start();
-        count = BoxTest::drawFrames(w.Canvas, clBlack, [&w] { return QSize(w.ClientWidth(), w.ClientHeight()); });
+        count = IntensiveBox::drawFrames(w.Canvas, clBlack, [&w] { return QSize(w.ClientWidth(), w.ClientHeight()); });
         image.push_back(double(timer.nsecsElapsed()) / 1e9);
     }
     w.Canvas.setPresenter(w.presenter());

@@ -2,18 +2,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ranges>
 
 namespace {
 
 using i64 = std::int64_t;
-using i128 = __int128;
+using u64 = std::uint64_t;
 
-i64 floorDiv(i128 a, i128 b) // b > 0
+// Largest x >= 0 with x * x <= n, for 0 <= n < 2^62.
+i64 isqrt(i64 n)
 {
-    i128 q = a / b;
-    if ((a % b) != 0 && a < 0)
-        --q;
-    return i64(q);
+    i64 x = i64(std::sqrt(double(n)));
+    while (x * x > n)
+        --x;
+    while ((x + 1) * (x + 1) <= n)
+        ++x;
+    return x;
+}
+
+// n * step / m rounded to the nearest integer, halves up, for 0 <= step < m
+// and 0 <= n <= m < 2^32 (the lengths of a line between two 32-bit points).
+// With n * step = q * m + rest, the quotient is q + (2 * rest + m) / (2 * m):
+// n * step < 2^64 fits an unsigned 64-bit product, and 2 * rest + m < 3 * m
+// stays far below it, so nothing wraps.
+i64 roundedRatio(u64 n, u64 step, u64 m)
+{
+    const u64 product = n * step;
+    return i64(product / m + (2 * (product % m) + m) / (2 * m));
 }
 
 struct Span {
@@ -40,14 +55,20 @@ Span ellipseRowSpan(i64 l, i64 t, i64 r, i64 b, i64 y)
     if (yd <= 1) {
         xd = w - 1;
     } else if (w <= (i64(1) << 28) && h <= (i64(1) << 28)) {
-        // Largest xd with (xd / w)^2 + (yd / h)^2 <= 1, exactly.
-        const i128 rhs = i128(w) * w * (i128(h) * h - i128(yd) * yd);
-        const i128 h2 = i128(h) * h;
-        xd = i64(std::sqrt(static_cast<long double>(rhs) / static_cast<long double>(h2)));
-        while (i128(xd + 1) * (xd + 1) * h2 <= rhs)
-            ++xd;
-        while (xd > 0 && i128(xd) * xd * h2 > rhs)
-            --xd;
+        // Largest xd with (xd / w)^2 + (yd / h)^2 <= 1, exactly: the integer
+        // square root of floor(w^2 - (w yd / h)^2) = w^2 - ceil((w yd / h)^2).
+        // With w yd = q h + rest and 2 q rest = a h + c (0 <= rest, c < h),
+        // (w yd / h)^2 = q^2 + a + (c h + rest^2) / h^2.
+        // Bounds: w and h are at most 2^28 here and yd < h, so q < w; then
+        // w yd, q^2, c h, rest^2, h^2 and w^2 are at most 2^56, 2 q rest is
+        // below 2^57 and c h + rest^2 + h^2 below 2^58, all well inside a
+        // signed 64-bit integer, as is every square isqrt takes of a root of
+        // at most 2^28 + 1.
+        const i64 q = w * yd / h, rest = w * yd % h;
+        const i64 a = 2 * q * rest / h, c = 2 * q * rest % h;
+        const i64 h2 = h * h;
+        const i64 ceilSquare = q * q + a + (c * h + rest * rest + h2 - 1) / h2;
+        xd = isqrt(w * w - ceilSquare);
     } else {
         const long double ratio = static_cast<long double>(yd) / static_cast<long double>(h);
         xd = i64(static_cast<long double>(w) * std::sqrt(std::max<long double>(0, 1 - ratio * ratio)));
@@ -144,7 +165,10 @@ void TCanvas::paintLine(i64 x0, i64 y0, i64 x1, i64 y1, QRgb rgb)
     const i64 majorLimit = xMajor ? image_->width() : image_->height();
     const i64 minorLimit = xMajor ? image_->height() : image_->width();
 
-    auto minorAt = [&](i64 step) { return n0 + sn * floorDiv(i128(2) * adn * step + adm, i128(2) * adm); };
+    // Minor offsets in 64 bits: adm and adn are at most 2^32 - 1 and steps
+    // stay below adm (see roundedRatio), and n0 is a 32-bit coordinate, so the
+    // minor coordinate of any step is within 2^33 of zero.
+    auto minorAt = [&](i64 step) { return n0 + sn * roundedRatio(u64(adn), u64(step), u64(adm)); };
 
     // Steps whose major coordinate lies inside the image.
     i64 lo = 0, hi = adm - 1;
@@ -157,39 +181,23 @@ void TCanvas::paintLine(i64 x0, i64 y0, i64 x1, i64 y1, QRgb rgb)
     }
     if (lo > hi)
         return;
-    // The minor coordinate moves monotonically; narrow to the steps where it is inside.
-    auto inside = [&](i64 step) {
-        const i64 v = minorAt(step);
-        return v >= 0 && v < minorLimit;
-    };
-    auto before = [&](i64 step) { // minor coordinate not yet inside, seen from the start
+    // The minor coordinate moves monotonically, so along the steps it is first
+    // before the image, then inside it, then past it: two partition points
+    // narrow the steps to those inside.
+    auto before = [&](i64 step) {
         const i64 v = minorAt(step);
         return sn > 0 ? v < 0 : v >= minorLimit;
     };
-    {
-        i64 a = lo, b = hi + 1; // first step that is not `before`
-        while (a < b) {
-            const i64 mid = a + (b - a) / 2;
-            if (before(mid))
-                a = mid + 1;
-            else
-                b = mid;
-        }
-        lo = a;
-    }
-    if (lo > hi || !inside(lo))
+    auto notPast = [&](i64 step) {
+        const i64 v = minorAt(step);
+        return sn > 0 ? v < minorLimit : v >= 0;
+    };
+    const auto steps = std::views::iota(lo, hi + 1);
+    lo += i64(std::ranges::partition_point(steps, before) - steps.begin());
+    const auto notBefore = std::views::iota(lo, hi + 1);
+    hi = lo - 1 + i64(std::ranges::partition_point(notBefore, notPast) - notBefore.begin());
+    if (lo > hi)
         return;
-    {
-        i64 a = lo, b = hi; // last step that is inside
-        while (a < b) {
-            const i64 mid = a + (b - a + 1) / 2;
-            if (inside(mid))
-                a = mid;
-            else
-                b = mid - 1;
-        }
-        hi = a;
-    }
 
     int minX = image_->width(), minY = image_->height(), maxX = -1, maxY = -1;
     for (i64 step = lo; step <= hi; ++step) {

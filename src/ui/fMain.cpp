@@ -8,6 +8,10 @@ TfrmMain *frmMain = nullptr;
 
 namespace {
 
+// Where the window was laid out: its bounds whenever it is neither full
+// screen nor maximised, and the launcher panel's size until the first resize.
+constexpr QRect kDesignBounds(324, 122, 812, 584);
+
 using Handler = void (TfrmMain::*)(QObject *);
 
 struct LabelRow {
@@ -39,8 +43,8 @@ TfrmMain::TfrmMain(QWidget *parent) : TForm(parent)
     setObjectName(QStringLiteral("frmMain"));
     setCaption(QStringLiteral("Velmora"));
     setWindowIcon(AppIcon::icon());
-    setNormalBounds(QRect(324, 122, 812, 584));
-    setGeometry(324, 122, 812, 584);
+    setNormalBounds(kDesignBounds);
+    setGeometry(kDesignBounds);
     setColor(clWhite);
     CreateControls();
     OnClick = [this](QObject *sender) { FormClick(sender); };
@@ -82,7 +86,7 @@ void TfrmMain::CreateControls()
     pnlMain->setObjectName(QStringLiteral("pnlMain"));
     pnlMain->setAlign(TAlign::alClient);
     pnlMain->setColor(clWhite);
-    pnlMain->setGeometry(0, 0, 812, 584);
+    pnlMain->setGeometry(QRect(QPoint(0, 0), kDesignBounds.size()));
 
     imgExit = new TImage(pnlMain);
     imgExit->setObjectName(QStringLiteral("imgExit"));

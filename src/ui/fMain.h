@@ -166,10 +166,10 @@ private:
     // Full-screen colour test (patterns/FullScreen.cpp).
     void StartFullScreenTest(TColor Color);
     void FinishFullScreenTest();
-    // Intensive box test (patterns/BoxTest.cpp).
+    // Intensive box test (patterns/IntensiveBox.cpp).
     void DrawBoxTest(TColor TestColor);
     void FinishBoxTest();
-    // Text test (patterns/TextTest.cpp).
+    // Text test (patterns/Text.cpp).
     void SetTextFontSize(std::int32_t Size);
     void SetTextCaptions();
     void SetTextFontColor(TColor Color);

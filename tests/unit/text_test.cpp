@@ -1,17 +1,17 @@
 // The text test's sample text, checked character by character against its
 // description: eleven alternating lines, CR LF between them, nothing after.
-#include "patterns/TextTest.h"
+#include "patterns/Text.h"
 #include "support/TestMain.h"
 
-class TextTestSample : public QObject {
+class TextSampleTest : public QObject {
     Q_OBJECT
 private slots:
     void sampleText();
 };
 
-void TextTestSample::sampleText()
+void TextSampleTest::sampleText()
 {
-    const QString text = TextTest::sampleText();
+    const QString text = Text::sampleText();
     // Six lines of 43, five of 22 and ten two-character breaks.
     QCOMPARE(text.size(), 6 * 43 + 5 * 22 + 10 * 2);
     QCOMPARE(text.size(), 388);
@@ -39,5 +39,5 @@ void TextTestSample::sampleText()
         QVERIFY(c.unicode() < 128);
 }
 
-VELMORA_TEST_MAIN(TextTestSample)
-#include "texttest_test.moc"
+VELMORA_TEST_MAIN(TextSampleTest)
+#include "text_test.moc"

@@ -1,6 +1,6 @@
 // The text test in the real window: its stages, where the five labels go,
 // which clicks move it on, and the pixels the labels leave on screen.
-#include "patterns/TextTest.h"
+#include "patterns/Text.h"
 #include "support/TestMain.h"
 #include "toolkit/Fonts.h"
 #include "ui/fMain.h"
@@ -75,7 +75,7 @@ void checkStage(const TfrmMain &w, int stage)
         QCOMPARE(label->Font().Color, e.text);
         QCOMPARE(label->FontSize(), e.points);
         QCOMPARE(label->Font().Name, QStringLiteral("MS Sans Serif"));
-        QCOMPARE(label->Caption(), TextTest::sampleText());
+        QCOMPARE(label->Caption(), Text::sampleText());
         QCOMPARE(label->size(), w.lblCenter->size());
     }
 }
@@ -153,7 +153,7 @@ QRect inkBounds(const QImage &image, const QRect &area, QRgb ink)
 
 } // namespace
 
-class TextTestWindow : public QObject {
+class TextWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void stagesStepByOneClick_data();
@@ -172,7 +172,7 @@ private slots:
     void recordFontSizes();
 };
 
-void TextTestWindow::stagesStepByOneClick_data()
+void TextWindowTest::stagesStepByOneClick_data()
 {
     QTest::addColumn<int>("way");
     QTest::addColumn<int>("label"); // index in layout order, for clicks on a label
@@ -187,13 +187,13 @@ void TextTestWindow::stagesStepByOneClick_data()
 
 // Start, then four clicks of one kind: stages 2, 3, 4, launcher. A second
 // run starts afresh at 8 points in black, never with the font the end left.
-void TextTestWindow::stagesStepByOneClick()
+void TextWindowTest::stagesStepByOneClick()
 {
     QFETCH(int, way);
     QFETCH(int, label);
     TfrmMain w;
     QVERIFY(openWindow(w));
-    QCOMPARE(w.testText(), TextTest::sampleText());
+    QCOMPARE(w.testText(), Text::sampleText());
     for (int run = 0; run < 2; ++run) {
         w.imgTextBlackClick(nullptr);
         checkStage(w, 1);
@@ -210,7 +210,7 @@ void TextTestWindow::stagesStepByOneClick()
     }
 }
 
-void TextTestWindow::finishWhileOffChangesNothing_data()
+void TextWindowTest::finishWhileOffChangesNothing_data()
 {
     QTest::addColumn<int>("points"); // 0: the layout's own font
     QTest::addColumn<TColor>("color");
@@ -223,7 +223,7 @@ void TextTestWindow::finishWhileOffChangesNothing_data()
 
 // With the test off, neither the routine nor the window's click changes a
 // thing, whatever fonts the labels hold.
-void TextTestWindow::finishWhileOffChangesNothing()
+void TextWindowTest::finishWhileOffChangesNothing()
 {
     QFETCH(int, points);
     QFETCH(TColor, color);
@@ -254,7 +254,7 @@ void TextTestWindow::finishWhileOffChangesNothing()
     QCOMPARE(w.grab().toImage(), before);
 }
 
-void TextTestWindow::placement_data()
+void TextWindowTest::placement_data()
 {
     // The window is made (label width + dx) by (label height + dy) before
     // the labels are placed; the centre label's place is given outright.
@@ -272,7 +272,7 @@ void TextTestWindow::placement_data()
 // Corner labels flush with the window's edges, the centre label split by
 // truncating division. 8 points is placed by the start, 10 points by the
 // click into stage 4 after the window changed its size in stage 3.
-void TextTestWindow::placement()
+void TextWindowTest::placement()
 {
     QFETCH(int, points);
     QFETCH(int, dx);
@@ -319,7 +319,7 @@ void TextTestWindow::placement()
 
 // The window's resize handler moves only launcher controls: the labels stay
 // where they are until rule 2 places them for the new size.
-void TextTestWindow::resizeDuringTestMovesNothing()
+void TextWindowTest::resizeDuringTestMovesNothing()
 {
     TfrmMain w;
     QVERIFY(openWindow(w));
@@ -338,7 +338,7 @@ void TextTestWindow::resizeDuringTestMovesNothing()
     QCOMPARE(labelRects(w), stage3);
 }
 
-void TextTestWindow::doubleClickCountsOnce_data()
+void TextWindowTest::doubleClickCountsOnce_data()
 {
     QTest::addColumn<bool>("onLabel");
     QTest::newRow("window") << false;
@@ -346,7 +346,7 @@ void TextTestWindow::doubleClickCountsOnce_data()
 }
 
 // press, release, double click, release: one click, one stage.
-void TextTestWindow::doubleClickCountsOnce()
+void TextWindowTest::doubleClickCountsOnce()
 {
     QFETCH(bool, onLabel);
     TfrmMain w;
@@ -369,7 +369,7 @@ void TextTestWindow::doubleClickCountsOnce()
     }
 }
 
-void TextTestWindow::overlappingLabelsTopmostTakesClick_data()
+void TextWindowTest::overlappingLabelsTopmostTakesClick_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::newRow("300x200") << QSize(300, 200);
@@ -380,7 +380,7 @@ void TextTestWindow::overlappingLabelsTopmostTakesClick_data()
 // In a window too small for five blocks the labels overlap. At every point
 // the pointer finds the label latest in layout order; a click there runs
 // that label's handler, once, and moves the test on by one stage.
-void TextTestWindow::overlappingLabelsTopmostTakesClick()
+void TextWindowTest::overlappingLabelsTopmostTakesClick()
 {
     QFETCH(QSize, size);
     TfrmMain w;
@@ -424,7 +424,7 @@ void TextTestWindow::overlappingLabelsTopmostTakesClick()
     }
 }
 
-void TextTestWindow::stagePixels_data()
+void TextWindowTest::stagePixels_data()
 {
     QTest::addColumn<int>("stage");
     QTest::addColumn<QSize>("size");
@@ -438,7 +438,7 @@ void TextTestWindow::stagePixels_data()
 
 // The screen in each stage: two colours only, the text in the stage's text
 // colour on the window's colour, reaching each corner's edges.
-void TextTestWindow::stagePixels()
+void TextWindowTest::stagePixels()
 {
     QFETCH(int, stage);
     QFETCH(QSize, size);
@@ -511,7 +511,7 @@ void TextTestWindow::stagePixels()
 }
 
 // Prints the face and pixel size the labels draw with and their sizes.
-void TextTestWindow::recordFontSizes()
+void TextWindowTest::recordFontSizes()
 {
     TfrmMain w;
     QVERIFY(openWindow(w));
@@ -531,5 +531,5 @@ void TextTestWindow::recordFontSizes()
     }
 }
 
-VELMORA_TEST_MAIN(TextTestWindow)
-#include "texttest_window_test.moc"
+VELMORA_TEST_MAIN(TextWindowTest)
+#include "text_window_test.moc"

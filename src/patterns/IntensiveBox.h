@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace BoxTest {
+namespace IntensiveBox {
 
 // The colour of frames 0, 2, 4, ...: white for the black test (0), otherwise
 // the test colour itself.
@@ -31,4 +31,4 @@ struct SweepCount {
 // before every column. Returns how many frames and lines were drawn.
 SweepCount drawFrames(TCanvas &canvas, TColor testColor, const std::function<QSize()> &clientSize);
 
-} // namespace BoxTest
+} // namespace IntensiveBox

@@ -1,6 +1,6 @@
 // The intensive box pattern drawn on an image canvas, checked pixel by pixel
 // against the picture it must leave, stated per pixel rather than per line.
-#include "patterns/BoxTest.h"
+#include "patterns/IntensiveBox.h"
 #include "support/TestMain.h"
 #include "toolkit/Canvas.h"
 
@@ -34,7 +34,7 @@ public:
 
 } // namespace
 
-class BoxTestTest : public QObject {
+class IntensiveBoxTest : public QObject {
     Q_OBJECT
 private slots:
     void pattern_data();
@@ -43,7 +43,7 @@ private slots:
     void widthIsReadBeforeEveryColumn();
 };
 
-void BoxTestTest::pattern_data()
+void IntensiveBoxTest::pattern_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
@@ -71,7 +71,7 @@ void BoxTestTest::pattern_data()
                                << QRect(QPoint(24, 22), QPoint(40, 25)) << true << false;
 }
 
-void BoxTestTest::pattern()
+void IntensiveBoxTest::pattern()
 {
     QFETCH(int, width);
     QFETCH(int, height);
@@ -84,14 +84,14 @@ void BoxTestTest::pattern()
     QFETCH(bool, barIsFirst);
     QFETCH(bool, penEndsFirst);
 
-    QCOMPARE(BoxTest::firstColor(testColor), first);
-    QCOMPARE(BoxTest::secondColor(testColor), second);
+    QCOMPARE(IntensiveBox::firstColor(testColor), first);
+    QCOMPARE(IntensiveBox::secondColor(testColor), second);
 
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colorToRgb(kUntouched));
     TCanvas canvas(&image);
     canvas.Pen.Color = first;
-    const BoxTest::SweepCount count = BoxTest::drawFrames(canvas, testColor, [&] { return QSize(width, height); });
+    const IntensiveBox::SweepCount count = IntensiveBox::drawFrames(canvas, testColor, [&] { return QSize(width, height); });
 
     QCOMPARE(count.frames, frames);
     QCOMPARE(count.lines, lines);
@@ -128,7 +128,7 @@ void BoxTestTest::pattern()
 
 // Every column reaches the presenter on its own as a one-pixel-wide fill, in
 // drawing order: frames from the outside in, each sweeping left to right.
-void BoxTestTest::eachLineIsPresentedAsItIsDrawn()
+void IntensiveBoxTest::eachLineIsPresentedAsItIsDrawn()
 {
     const int w = 200, h = 150;
     QImage image(w, h, QImage::Format_RGB32);
@@ -136,7 +136,7 @@ void BoxTestTest::eachLineIsPresentedAsItIsDrawn()
     TCanvas canvas(&image);
     canvas.setPresenter(&recorder);
     canvas.Pen.Color = clWhite;
-    const BoxTest::SweepCount count = BoxTest::drawFrames(canvas, clBlack, [&] { return QSize(w, h); });
+    const IntensiveBox::SweepCount count = IntensiveBox::drawFrames(canvas, clBlack, [&] { return QSize(w, h); });
 
     QVERIFY(recorder.images.isEmpty());
     // The outermost frame's last column, x = w, lies outside the image.
@@ -165,15 +165,15 @@ void BoxTestTest::eachLineIsPresentedAsItIsDrawn()
 
 // The width is asked for again before every column: a narrower window seen in
 // the middle of the first frame ends that frame and bounds all later ones.
-void BoxTestTest::widthIsReadBeforeEveryColumn()
+void IntensiveBoxTest::widthIsReadBeforeEveryColumn()
 {
     QImage image(64, 64, QImage::Format_RGB32);
     TCanvas canvas(&image);
     int linesDrawn = 0;
     canvas.setFaultInjector([&] { ++linesDrawn; });
     canvas.Pen.Color = clRed;
-    const BoxTest::SweepCount count =
-        BoxTest::drawFrames(canvas, clRed, [&] { return QSize(linesDrawn < 10 ? 64 : 32, 64); });
+    const IntensiveBox::SweepCount count =
+        IntensiveBox::drawFrames(canvas, clRed, [&] { return QSize(linesDrawn < 10 ? 64 : 32, 64); });
     // Frame 0: columns 0..9 at width 64, then 10..32; frames 1..4 at width 32
     // have 25, 17, 9 and 1 columns; frames 5..8 have none.
     QCOMPARE(count.lines, qint64(10 + 23 + 25 + 17 + 9 + 1));
@@ -181,5 +181,5 @@ void BoxTestTest::widthIsReadBeforeEveryColumn()
     QCOMPARE(canvas.Pen.Color, clBlack);
 }
 
-VELMORA_TEST_MAIN(BoxTestTest)
-#include "boxtest_test.moc"
+VELMORA_TEST_MAIN(IntensiveBoxTest)
+#include "intensivebox_test.moc"

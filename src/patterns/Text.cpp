@@ -1,12 +1,12 @@
 // Text test: five labels of the window carry the sample text, so nothing is
 // drawn on the surface and the text repaints itself. A click moves the test
 // on by one stage; the stage is read back from the centre label's font.
-#include "patterns/TextTest.h"
+#include "patterns/Text.h"
 #include "ui/fMain.h"
 
 #include <QStringList>
 
-QString TextTest::sampleText()
+QString Text::sampleText()
 {
     const QString longLine = QStringLiteral("The quick brown fox jumps over the lazy dog");
     const QString shortLine = QStringLiteral("This is a monitor test");
@@ -18,7 +18,7 @@ QString TextTest::sampleText()
 
 void TfrmMain::FormShow(QObject *)
 {
-    TestText = TextTest::sampleText();
+    TestText = Text::sampleText();
 }
 
 // Starts the test on the white window the launcher leaves behind. The labels

@@ -1,20 +1,20 @@
 // Intensive box test.
-#include "patterns/BoxTest.h"
+#include "patterns/IntensiveBox.h"
 
 #include "toolkit/Pointer.h"
 #include "ui/fMain.h"
 
-TColor BoxTest::firstColor(TColor testColor)
+TColor IntensiveBox::firstColor(TColor testColor)
 {
     return testColor == clBlack ? clWhite : testColor;
 }
 
-TColor BoxTest::secondColor(TColor)
+TColor IntensiveBox::secondColor(TColor)
 {
     return clBlack;
 }
 
-TColor BoxTest::nextPenColor(TColor testColor, TColor pen)
+TColor IntensiveBox::nextPenColor(TColor testColor, TColor pen)
 {
     if (testColor == clBlack) {
         if (pen == clBlack)
@@ -36,7 +36,7 @@ TColor BoxTest::nextPenColor(TColor testColor, TColor pen)
 // end point is not painted. The loop goes on while the inset is at most half
 // the client height (division truncating toward zero), so a frame whose
 // column range is empty still counts and still switches the pen.
-BoxTest::SweepCount BoxTest::drawFrames(TCanvas &canvas, TColor testColor, const std::function<QSize()> &clientSize)
+IntensiveBox::SweepCount IntensiveBox::drawFrames(TCanvas &canvas, TColor testColor, const std::function<QSize()> &clientSize)
 {
     SweepCount count;
     for (int inset = 0; inset <= clientSize().height() / 2; inset += 4) {
@@ -63,9 +63,9 @@ void TfrmMain::DrawBoxTest(TColor TestColor)
     pnlMain->setVisible(false);
     ShowBackgroundNow();
     Canvas.Pen.Style = TPenStyle::psSolid;
-    Canvas.Pen.Color = BoxTest::firstColor(TestColor);
+    Canvas.Pen.Color = IntensiveBox::firstColor(TestColor);
     ScreenCursorScope cursor(Screen::crNone);
-    BoxTest::drawFrames(Canvas, TestColor, [this] { return QSize(ClientWidth(), ClientHeight()); });
+    IntensiveBox::drawFrames(Canvas, TestColor, [this] { return QSize(ClientWidth(), ClientHeight()); });
 }
 
 void TfrmMain::FinishBoxTest()

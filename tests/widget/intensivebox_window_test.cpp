@@ -34,7 +34,7 @@ void showWindow(TfrmMain &w, int width, int height)
 
 } // namespace
 
-class BoxTestWindowTest : public QObject {
+class IntensiveBoxWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void entryDrawsWithPointerHidden_data();
@@ -43,7 +43,7 @@ private slots:
     void clickWithoutTestChangesNothing();
 };
 
-void BoxTestWindowTest::entryDrawsWithPointerHidden_data()
+void IntensiveBoxWindowTest::entryDrawsWithPointerHidden_data()
 {
     QTest::addColumn<BoxHandler>("handler");
     QTest::addColumn<TColor>("first");
@@ -55,7 +55,7 @@ void BoxTestWindowTest::entryDrawsWithPointerHidden_data()
     QTest::newRow("imgBoxBlue") << &TfrmMain::imgBoxBlueClick << clBlue << clBlack;
 }
 
-void BoxTestWindowTest::entryDrawsWithPointerHidden()
+void IntensiveBoxWindowTest::entryDrawsWithPointerHidden()
 {
     QFETCH(BoxHandler, handler);
     QFETCH(TColor, first);
@@ -111,7 +111,7 @@ void BoxTestWindowTest::entryDrawsWithPointerHidden()
 
 // A failing line ends the drawing: the error's text goes to the error box,
 // the pointer is back, and the test stays on until the next click ends it.
-void BoxTestWindowTest::drawingErrorRestoresPointerAndKeepsTest()
+void IntensiveBoxWindowTest::drawingErrorRestoresPointerAndKeepsTest()
 {
     TfrmMain w;
     showWindow(w, 1024, 768);
@@ -145,7 +145,7 @@ void BoxTestWindowTest::drawingErrorRestoresPointerAndKeepsTest()
 
 // With no box test showing, the window's click leaves colour, surface and
 // launcher as they are, even when they are not the launcher's usual ones.
-void BoxTestWindowTest::clickWithoutTestChangesNothing()
+void IntensiveBoxWindowTest::clickWithoutTestChangesNothing()
 {
     TfrmMain w;
     showWindow(w, 64, 48);
@@ -158,5 +158,5 @@ void BoxTestWindowTest::clickWithoutTestChangesNothing()
     QCOMPARE(w.surface().pixel(10, 10), colorToRgb(clRed));
 }
 
-VELMORA_TEST_MAIN(BoxTestWindowTest)
-#include "boxtest_window_test.moc"
+VELMORA_TEST_MAIN(IntensiveBoxWindowTest)
+#include "intensivebox_window_test.moc"

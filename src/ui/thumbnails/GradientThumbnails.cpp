@@ -1,0 +1,83 @@
+// Gradient ramps in miniature: sixteen bands of constant colour across or
+// down the content area, in the seven colour schemes of the gradient test.
+#include "ui/thumbnails/ThumbnailFamilies.h"
+
+#include <array>
+
+using namespace ThumbnailPicture;
+
+namespace {
+
+struct Band {
+    int level;
+    int width;
+};
+
+// Sixteen bands over 30 pixels; the two one-pixel bands sit symmetrically so
+// the widths read the same from either end.
+constexpr std::array<Band, 16> kBands = {{
+    {0, 2}, {16, 2}, {32, 2}, {48, 2}, {64, 1}, {80, 2}, {96, 2}, {112, 2},
+    {128, 2}, {143, 2}, {159, 2}, {175, 1}, {191, 2}, {207, 2}, {223, 2}, {239, 2},
+}};
+
+// Ramp level at offset 0..29 from the dark end; the lightest band reaches the far edge.
+int rampLevel(int offset)
+{
+    for (const Band &band : kBands) {
+        if (offset < band.width)
+            return band.level;
+        offset -= band.width;
+    }
+    return kBands.back().level;
+}
+
+// What a scheme does with each of the red, green and blue channels.
+enum class Channel { Ramp, Off, Full };
+
+struct Scheme {
+    const char *infix; // between "imgGradient" and the direction digit
+    std::array<Channel, 3> channels;
+};
+
+constexpr Channel R = Channel::Ramp, O = Channel::Off, F = Channel::Full;
+constexpr Scheme kSchemes[] = {
+    {"", {R, R, R}},   {"BR", {R, O, O}}, {"BG", {O, R, O}}, {"BB", {O, O, R}},
+    {"RW", {F, R, R}}, {"GW", {R, F, R}}, {"BW", {R, R, F}},
+};
+
+QRgb schemeColour(const Scheme &scheme, int level)
+{
+    auto channel = [level](Channel c) { return c == Channel::Ramp ? level : c == Channel::Full ? 255 : 0; };
+    return qRgb(channel(scheme.channels[0]), channel(scheme.channels[1]), channel(scheme.channels[2]));
+}
+
+// The digit that ends the control's name.
+enum class RampDirection { AcrossRising = 1, DownRising = 2, AcrossFalling = 3, DownFalling = 4 };
+
+constexpr RampDirection kDirections[] = {RampDirection::AcrossRising, RampDirection::DownRising,
+                                         RampDirection::AcrossFalling, RampDirection::DownFalling};
+
+QImage gradientPicture(const Scheme &scheme, RampDirection direction)
+{
+    const bool across = direction == RampDirection::AcrossRising || direction == RampDirection::AcrossFalling;
+    const bool falling = direction == RampDirection::AcrossFalling || direction == RampDirection::DownFalling;
+    return render([=](int x, int y) {
+        int offset = (across ? x : y) - kFirst;
+        if (falling)
+            offset = (kLast - kFirst) - offset;
+        return schemeColour(scheme, rampLevel(offset));
+    });
+}
+
+} // namespace
+
+Entries ThumbnailFamilies::gradient()
+{
+    Entries entries;
+    for (const Scheme &scheme : kSchemes)
+        for (const RampDirection direction : kDirections)
+            entries.push_back({QStringLiteral("imgGradient") + QLatin1String(scheme.infix) +
+                                   QString::number(int(direction)),
+                               [&scheme, direction] { return gradientPicture(scheme, direction); }});
+    return entries;
+}
