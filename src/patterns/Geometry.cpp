@@ -66,9 +66,7 @@ void TfrmMain::DrawGeometryCircles(TColor PenColor)
     if (const TColor color = geometryWindowColor(PenColor, Color()); color != Color())
         setColor(color);
     pnlMain->setVisible(false);
-    // The new background must be complete on screen before the figure, with
-    // no repaint pending that would cover it afterwards.
-    ShowBackgroundNow();
+    const LiveDrawingScope drawing(*this);
     drawGeometryCircles(Canvas, PenColor, ClientWidth(), ClientHeight());
 }
 
@@ -78,7 +76,7 @@ void TfrmMain::DrawGeometryGrid(TColor PenColor)
     if (const TColor color = geometryWindowColor(PenColor, Color()); color != Color())
         setColor(color);
     pnlMain->setVisible(false);
-    ShowBackgroundNow();
+    const LiveDrawingScope drawing(*this);
     drawGeometryGrid(Canvas, PenColor, ClientWidth(), ClientHeight());
 }
 

@@ -91,9 +91,7 @@ void TfrmMain::DrawGradient(TColor LowColor, TColor HighColor, std::uint8_t Dire
     pnlMain->setVisible(false);
     CalcGradientArea(Direction);
     GradientActive = true;
-    // The whole background must be on screen before the first line, and no
-    // repaint may be left pending that would cover the ramp afterwards.
-    ShowBackgroundNow();
+    const LiveDrawingScope drawing(*this);
     drawGradient(Canvas, LowColor, HighColor, Direction, DrawWidth, DrawHeight, Width(), Height());
 }
 

@@ -51,20 +51,19 @@ IntensiveBox::SweepCount IntensiveBox::drawFrames(TCanvas &canvas, TColor testCo
     return count;
 }
 
-// Starts the test and draws the whole pattern before returning. The window
-// keeps its white; the background is put on the screen before the first line
-// so that no pending repaint covers the frames later. The pointer is hidden
-// only while the frames are drawn and comes back however the drawing ends; an
-// error then goes on to the event loop's error box with the test still active,
-// so the next click on the window ends it as usual.
+// Starts the test and draws the whole pattern before returning; the window
+// keeps its white. The pointer is hidden only while the frames are drawn and
+// comes back however the drawing ends, once the last frame is on its way to
+// the screen; an error then goes on to the event loop's error box with the
+// test still active, so the next click on the window ends it as usual.
 void TfrmMain::DrawBoxTest(TColor TestColor)
 {
     BoxActive = true;
     pnlMain->setVisible(false);
-    ShowBackgroundNow();
     Canvas.Pen.Style = TPenStyle::psSolid;
     Canvas.Pen.Color = IntensiveBox::firstColor(TestColor);
-    ScreenCursorScope cursor(Screen::crNone);
+    const ScreenCursorScope cursor(Screen::crNone);
+    const LiveDrawingScope drawing(*this);
     IntensiveBox::drawFrames(Canvas, TestColor, [this] { return QSize(ClientWidth(), ClientHeight()); });
 }
 

@@ -2,6 +2,8 @@
 // drawn on the surface and the text repaints itself. A click moves the test
 // on by one stage; the stage is read back from the centre label's font.
 #include "patterns/Text.h"
+#include "toolkit/DisplayServer.h"
+#include "toolkit/Fonts.h"
 #include "ui/fMain.h"
 
 #include <QStringList>
@@ -14,6 +16,12 @@ QString Text::sampleText()
     for (int i = 0; i < 11; ++i)
         lines.append(i % 2 == 0 ? longLine : shortLine);
     return lines.join(QStringLiteral("\r\n"));
+}
+
+bool Text::bitmapStrikesAt(const QString &face, int dotsPerInch)
+{
+    return Fonts::hasBitmapStrike(face, Fonts::pointsToHeight(kFirstSize, dotsPerInch)) &&
+           Fonts::hasBitmapStrike(face, Fonts::pointsToHeight(kSecondSize, dotsPerInch));
 }
 
 void TfrmMain::FormShow(QObject *)
@@ -76,8 +84,11 @@ void TfrmMain::FinishTextTest(QObject *)
 
 void TfrmMain::SetTextFontSize(std::int32_t Size)
 {
-    for (TLabel *label : {lblTopLeft, lblBottomLeft, lblTopRight, lblBottomRight, lblCenter})
+    const bool strikes = Text::bitmapStrikesAt(lblCenter->Font().Name, DisplayServer::dotsPerInch(screen()));
+    for (TLabel *label : {lblTopLeft, lblBottomLeft, lblTopRight, lblBottomRight, lblCenter}) {
+        label->setBitmapStrikes(strikes);
         label->setFontSize(Size);
+    }
 }
 
 void TfrmMain::SetTextCaptions()

@@ -130,6 +130,15 @@ void TLabel::setFontSize(int points)
     update();
 }
 
+void TLabel::setBitmapStrikes(bool allowed)
+{
+    if (font_.BitmapStrikes == allowed)
+        return;
+    font_.BitmapStrikes = allowed;
+    adjustToCaption();
+    update();
+}
+
 void TLabel::setAutoSize(bool autoSize)
 {
     autoSize_ = autoSize;

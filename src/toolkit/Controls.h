@@ -103,6 +103,8 @@ public:
     // Font size in whole points, converted from the character height in pixels.
     int FontSize() const;
     void setFontSize(int points);
+    // Whether the face may be drawn from a bitmap strike (see TFontSpec).
+    void setBitmapStrikes(bool allowed);
     bool AutoSize() const { return autoSize_; }
     void setAutoSize(bool autoSize);
     TAlignment Alignment() const { return alignment_; }
