@@ -9,13 +9,14 @@ build="${VELMORA_BUILD_DIR:-$root/build}"
 
 packages=(
   build-essential cmake pkg-config          # compiler and build
-  qt6-base-dev qt6-qpa-plugins              # Qt 6 Widgets and its X11 platform
+  qt6-base-dev                              # Qt 6 Widgets; its X11 platform plugin comes with libqt6gui6
   qt6-base-private-dev                      # per-screen scale factors, so a widget pixel is a device pixel
   qt6-wayland libwayland-dev wayland-protocols  # native Wayland: platform plugin, client library, xdg-shell
   libx11-dev libxtst-dev libxcb1-dev        # direct drawing, test pointer events
   fonts-wine                                # the Tahoma and MS Sans Serif substitutes
   xvfb xauth libxfixes-dev strace           # X server, pointer and system-call checks for the end-to-end tests
   desktop-file-utils dpkg-dev file          # desktop entry check, Debian package
+  lintian appstream                         # the install test's package and AppStream metadata checks
 )
 
 missing=()
