@@ -1,4 +1,3 @@
-// Intensive box test.
 #include "patterns/IntensiveBox.h"
 
 #include "toolkit/Pointer.h"
@@ -52,20 +51,19 @@ IntensiveBox::SweepCount IntensiveBox::drawFrames(TCanvas &canvas, TColor testCo
 }
 
 // Starts the test and draws the whole pattern before returning. The window
-// keeps its white; the background is put on the screen before the first line
-// so that no pending repaint covers the frames later. The pointer is hidden
-// only while the frames are drawn and comes back however the drawing ends; an
-// error then goes on to the event loop's error box with the test still active,
-// so the next click on the window ends it as usual.
-void TfrmMain::DrawBoxTest(TColor TestColor)
+// keeps its white. The pointer is hidden only while the frames are drawn and
+// comes back however the drawing ends; an error then goes on to the event
+// loop's error box with the test still active, so the next click on the window
+// ends it as usual.
+void TfrmMain::DrawBoxTest(TColor testColor)
 {
     BoxActive = true;
     pnlMain->setVisible(false);
     ShowBackgroundNow();
     Canvas.Pen.Style = TPenStyle::psSolid;
-    Canvas.Pen.Color = IntensiveBox::firstColor(TestColor);
+    Canvas.Pen.Color = IntensiveBox::firstColor(testColor);
     ScreenCursorScope cursor(Screen::crNone);
-    IntensiveBox::drawFrames(Canvas, TestColor, [this] { return QSize(ClientWidth(), ClientHeight()); });
+    IntensiveBox::drawFrames(Canvas, testColor, [this] { return QSize(ClientWidth(), ClientHeight()); });
 }
 
 void TfrmMain::FinishBoxTest()

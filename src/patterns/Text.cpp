@@ -6,12 +6,26 @@
 
 #include <QStringList>
 
+#include <array>
+
+namespace {
+
+constexpr int kSampleLines = 11;
+
+// The five labels, in the order every operation on them takes.
+std::array<TLabel *, 5> textLabels(const TfrmMain &form)
+{
+    return {form.lblTopLeft, form.lblBottomLeft, form.lblTopRight, form.lblBottomRight, form.lblCenter};
+}
+
+} // namespace
+
 QString Text::sampleText()
 {
     const QString longLine = QStringLiteral("The quick brown fox jumps over the lazy dog");
     const QString shortLine = QStringLiteral("This is a monitor test");
     QStringList lines;
-    for (int i = 0; i < 11; ++i)
+    for (int i = 0; i < kSampleLines; ++i)
         lines.append(i % 2 == 0 ? longLine : shortLine);
     return lines.join(QStringLiteral("\r\n"));
 }
@@ -74,22 +88,22 @@ void TfrmMain::FinishTextTest(QObject *)
     }
 }
 
-void TfrmMain::SetTextFontSize(std::int32_t Size)
+void TfrmMain::SetTextFontSize(std::int32_t size)
 {
-    for (TLabel *label : {lblTopLeft, lblBottomLeft, lblTopRight, lblBottomRight, lblCenter})
-        label->setFontSize(Size);
+    for (TLabel *label : textLabels(*this))
+        label->setFontSize(size);
 }
 
 void TfrmMain::SetTextCaptions()
 {
-    for (TLabel *label : {lblTopLeft, lblBottomLeft, lblTopRight, lblBottomRight, lblCenter})
+    for (TLabel *label : textLabels(*this))
         label->setCaption(TestText);
 }
 
-void TfrmMain::SetTextFontColor(TColor Color)
+void TfrmMain::SetTextFontColor(TColor color)
 {
-    for (TLabel *label : {lblTopLeft, lblBottomLeft, lblTopRight, lblBottomRight, lblCenter})
-        label->setFontColor(Color);
+    for (TLabel *label : textLabels(*this))
+        label->setFontColor(color);
 }
 
 // Corners and centre of the client area as it is now, from each label's
@@ -98,22 +112,22 @@ void TfrmMain::SetTextFontColor(TColor Color)
 // of (or toward) the true centre.
 void TfrmMain::PlaceTextLabels()
 {
-    const int W = ClientWidth();
-    const int H = ClientHeight();
+    const int clientWidth = ClientWidth();
+    const int clientHeight = ClientHeight();
     lblTopLeft->setLeft(0);
     lblTopLeft->setTop(0);
     lblBottomLeft->setLeft(0);
-    lblBottomLeft->setTop(H - lblBottomLeft->Height());
-    lblTopRight->setLeft(W - lblTopRight->Width());
+    lblBottomLeft->setTop(clientHeight - lblBottomLeft->Height());
+    lblTopRight->setLeft(clientWidth - lblTopRight->Width());
     lblTopRight->setTop(0);
-    lblBottomRight->setLeft(W - lblBottomRight->Width());
-    lblBottomRight->setTop(H - lblBottomRight->Height());
-    lblCenter->setLeft((W - lblCenter->Width()) / 2);
-    lblCenter->setTop((H - lblCenter->Height()) / 2);
+    lblBottomRight->setLeft(clientWidth - lblBottomRight->Width());
+    lblBottomRight->setTop(clientHeight - lblBottomRight->Height());
+    lblCenter->setLeft((clientWidth - lblCenter->Width()) / 2);
+    lblCenter->setTop((clientHeight - lblCenter->Height()) / 2);
 }
 
-void TfrmMain::ShowTextLabels(bool Visible)
+void TfrmMain::ShowTextLabels(bool visible)
 {
-    for (TLabel *label : {lblTopLeft, lblBottomLeft, lblTopRight, lblBottomRight, lblCenter})
-        label->setVisible(Visible);
+    for (TLabel *label : textLabels(*this))
+        label->setVisible(visible);
 }
