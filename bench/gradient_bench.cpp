@@ -67,7 +67,7 @@ double timeImageOnly(QSize size, const Entry &entry)
         QElapsedTimer timer;
         timer.start();
         const GradientArea area = calcGradientArea(size.width(), size.height(), std::uint8_t(entry.direction));
-        drawGradient(canvas, clBlack, clWhite, std::uint8_t(entry.direction), area.DrawWidth, area.DrawHeight,
+        drawGradient(canvas, clBlack, clWhite, std::uint8_t(entry.direction), area.drawWidth, area.drawHeight,
                      size.width(), size.height());
         runs.push_back(double(timer.nsecsElapsed()) / 1e9);
     }
@@ -91,7 +91,7 @@ int measure(int &argc, char **argv, QSize size)
         int lines = 0;
         TCanvas counter;
         counter.setFaultInjector([&lines] { ++lines; });
-        drawGradient(counter, clBlack, clWhite, std::uint8_t(entry.direction), area.DrawWidth, area.DrawHeight,
+        drawGradient(counter, clBlack, clWhite, std::uint8_t(entry.direction), area.drawWidth, area.drawHeight,
                      size.width(), size.height());
         bool directShown = false, repaintShown = false;
         w.presenter()->setDirectEnabled(true);

@@ -1,11 +1,11 @@
 // Full-screen colour test: the window's background colour is the pattern.
 #include "ui/fMain.h"
 
-void TfrmMain::StartFullScreenTest(TColor Color)
+void TfrmMain::StartFullScreenTest(TColor color)
 {
     FullScreenActive = true;
     pnlMain->setVisible(false);
-    setColor(Color);
+    setColor(color);
 }
 
 void TfrmMain::FinishFullScreenTest()

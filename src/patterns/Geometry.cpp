@@ -1,83 +1,83 @@
-// Geometry test.
 #include "patterns/Geometry.h"
 #include "ui/fMain.h"
 
 namespace {
 
-void beginFigure(TCanvas &canvas, TColor PenColor, std::int32_t W, std::int32_t H)
+void beginFigure(TCanvas &canvas, TColor penColor, std::int32_t width, std::int32_t height)
 {
     canvas.Pen.Style = TPenStyle::psSolid;
     canvas.Brush.Style = TBrushStyle::bsClear;
-    canvas.Pen.Color = PenColor;
-    // With the clear brush only the outline: columns 0 and W - 1, rows 0 and H - 1.
-    canvas.Rectangle(0, 0, W, H);
+    canvas.Pen.Color = penColor;
+    // With the clear brush only the outline: columns 0 and width - 1, rows 0 and height - 1.
+    canvas.Rectangle(0, 0, width, height);
 }
 
 } // namespace
 
-TColor geometryWindowColor(TColor PenColor, TColor current)
+TColor geometryWindowColor(TColor penColor, TColor current)
 {
-    if (PenColor == clBlack)
+    if (penColor == clBlack)
         return clWhite;
-    if (PenColor == clRed || PenColor == clLime || PenColor == clBlue)
+    if (penColor == clRed || penColor == clLime || penColor == clBlue)
         return clBlack;
     return current;
 }
 
-void drawGeometryCircles(TCanvas &canvas, TColor PenColor, std::int32_t W, std::int32_t H)
+void drawGeometryCircles(TCanvas &canvas, TColor penColor, std::int32_t width, std::int32_t height)
 {
-    beginFigure(canvas, PenColor, W, H);
-    // Truncation toward zero: in a window higher than wide L is negative and
-    // rounds up (W - H = -257 gives -128); the centre circle is clipped at both sides.
-    const std::int32_t L = (W - H) / 2;
-    const std::int32_t R = H / 2;
-    canvas.Ellipse(L, 0, W - L, H);
-    canvas.Ellipse(0, 0, R, R);
-    canvas.Ellipse(0, R, R, H);
-    canvas.Ellipse(W - R, 0, W, R);
-    canvas.Ellipse(W - R, R, W, H);
+    beginFigure(canvas, penColor, width, height);
+    // Truncation toward zero: in a window higher than wide `left` is negative
+    // and rounds up (width - height = -257 gives -128); the centre circle is
+    // clipped at both sides.
+    const std::int32_t left = (width - height) / 2;
+    const std::int32_t corner = height / 2;
+    canvas.Ellipse(left, 0, width - left, height);
+    canvas.Ellipse(0, 0, corner, corner);
+    canvas.Ellipse(0, corner, corner, height);
+    canvas.Ellipse(width - corner, 0, width, corner);
+    canvas.Ellipse(width - corner, corner, width, height);
 }
 
-void drawGeometryGrid(TCanvas &canvas, TColor PenColor, std::int32_t W, std::int32_t H)
+void drawGeometryGrid(TCanvas &canvas, TColor penColor, std::int32_t width, std::int32_t height)
 {
-    beginFigure(canvas, PenColor, W, H);
-    const std::int32_t C = W / 8;
-    // Below a width of 8 the cell size is 0: the number of rows H div C would
-    // divide by zero, and lines at C*i would all fall on the outer rectangle's
-    // left column. The outer rectangle alone is the figure then.
-    if (C <= 0)
+    beginFigure(canvas, penColor, width, height);
+    const std::int32_t cell = width / 8;
+    // Below a width of 8 the cell size is 0: the number of rows height div
+    // cell would divide by zero, and lines at cell * i would all fall on the
+    // outer rectangle's left column. The outer rectangle alone is the figure then.
+    if (cell <= 0)
         return;
-    // LineTo leaves out its end point: a vertical line covers rows 0 .. H - 1,
-    // a horizontal one columns 0 .. W - 1.
+    // LineTo leaves out its end point: a vertical line covers rows 0 .. height - 1,
+    // a horizontal one columns 0 .. width - 1.
     for (std::int32_t i = 1; i <= 7; ++i) {
-        canvas.MoveTo(C * i, 0);
-        canvas.LineTo(C * i, H);
+        canvas.MoveTo(cell * i, 0);
+        canvas.LineTo(cell * i, height);
     }
-    const std::int32_t N = H / C;
-    for (std::int32_t i = 1; i <= N; ++i) {
-        canvas.MoveTo(0, C * i);
-        canvas.LineTo(W, C * i);
+    const std::int32_t rows = height / cell;
+    for (std::int32_t i = 1; i <= rows; ++i) {
+        canvas.MoveTo(0, cell * i);
+        canvas.LineTo(width, cell * i);
     }
 }
 
-void TfrmMain::DrawGeometryCircles(TColor PenColor)
+void TfrmMain::DrawGeometryCircles(TColor penColor)
 {
     GeometryActive = true;
-    if (const TColor color = geometryWindowColor(PenColor, Color()); color != Color())
+    if (const TColor color = geometryWindowColor(penColor, Color()); color != Color())
         setColor(color);
     pnlMain->setVisible(false);
     const LiveDrawingScope drawing(*this);
-    drawGeometryCircles(Canvas, PenColor, ClientWidth(), ClientHeight());
+    drawGeometryCircles(Canvas, penColor, ClientWidth(), ClientHeight());
 }
 
-void TfrmMain::DrawGeometryGrid(TColor PenColor)
+void TfrmMain::DrawGeometryGrid(TColor penColor)
 {
     GeometryActive = true;
-    if (const TColor color = geometryWindowColor(PenColor, Color()); color != Color())
+    if (const TColor color = geometryWindowColor(penColor, Color()); color != Color())
         setColor(color);
     pnlMain->setVisible(false);
     const LiveDrawingScope drawing(*this);
-    drawGeometryGrid(Canvas, PenColor, ClientWidth(), ClientHeight());
+    drawGeometryGrid(Canvas, penColor, ClientWidth(), ClientHeight());
 }
 
 // Pen colour and clear brush stay as the test set them.

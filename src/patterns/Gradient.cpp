@@ -1,4 +1,3 @@
-// Gradient test.
 #include "patterns/Gradient.h"
 #include "ui/fMain.h"
 
@@ -6,83 +5,83 @@
 
 namespace {
 
-bool isVertical(std::uint8_t Direction) { return Direction == 2 || Direction == 4; }
-bool isHorizontal(std::uint8_t Direction) { return Direction == 3 || Direction == 5; }
+bool isVertical(std::uint8_t direction) { return direction == 2 || direction == 4; }
+bool isHorizontal(std::uint8_t direction) { return direction == 3 || direction == 5; }
 
 } // namespace
 
 // Integer division here truncates toward zero; client sizes are never negative.
-GradientArea calcGradientArea(std::int32_t clientWidth, std::int32_t clientHeight, std::uint8_t Direction)
+GradientArea calcGradientArea(std::int32_t clientWidth, std::int32_t clientHeight, std::uint8_t direction)
 {
     GradientArea area{clientWidth, clientHeight};
-    if (isVertical(Direction))
-        area.DrawWidth = clientWidth - clientWidth / 256;
-    else if (isHorizontal(Direction))
-        area.DrawHeight = clientHeight - clientHeight / 256;
+    if (isVertical(direction))
+        area.drawWidth = clientWidth - clientWidth / 256;
+    else if (isHorizontal(direction))
+        area.drawHeight = clientHeight - clientHeight / 256;
     return area;
 }
 
-TColor gradientLineColor(TColor LowColor, TColor HighColor, std::uint8_t Direction, std::int32_t k)
+TColor gradientLineColor(TColor lowColor, TColor highColor, std::uint8_t direction, std::int32_t band)
 {
-    const int low8 = int(k & 0xFF);
-    const int v = (Direction == 4 || Direction == 5) ? 255 - low8 : low8;
-    if (LowColor == clBlack) {
-        if (HighColor == clRed)
+    const int low8 = int(band & 0xFF);
+    const int v = (direction == 4 || direction == 5) ? 255 - low8 : low8;
+    if (lowColor == clBlack) {
+        if (highColor == clRed)
             return rgbToColor(v, 0, 0);
-        if (HighColor == clLime)
+        if (highColor == clLime)
             return rgbToColor(0, v, 0);
-        if (HighColor == clBlue)
+        if (highColor == clBlue)
             return rgbToColor(0, 0, v);
     } else {
-        if (LowColor == clRed)
+        if (lowColor == clRed)
             return rgbToColor(255, v, v);
-        if (LowColor == clLime)
+        if (lowColor == clLime)
             return rgbToColor(v, 255, v);
-        if (LowColor == clBlue)
+        if (lowColor == clBlue)
             return rgbToColor(v, v, 255);
     }
     // Black to white, and any pair outside the seven schemes, shows the gray ramp.
     return rgbToColor(v, v, v);
 }
 
-void drawGradient(TCanvas &canvas, TColor LowColor, TColor HighColor, std::uint8_t Direction,
-                  std::int32_t DrawWidth, std::int32_t DrawHeight, std::int32_t Width, std::int32_t Height)
+void drawGradient(TCanvas &canvas, TColor lowColor, TColor highColor, std::uint8_t direction,
+                  std::int32_t drawWidth, std::int32_t drawHeight, std::int32_t width, std::int32_t height)
 {
-    const bool vertical = isVertical(Direction);
-    if (!vertical && !isHorizontal(Direction))
+    const bool vertical = isVertical(direction);
+    if (!vertical && !isHorizontal(direction))
         return;
     // A negative extent would give a negative band step and a band that never
     // advances; no window is that small, but the loop must still end.
-    const std::int32_t s = std::max<std::int32_t>(0, (vertical ? DrawWidth : DrawHeight) / 256);
-    const std::int32_t bound = Direction == 2 ? DrawWidth : (vertical ? Width : Height);
+    const std::int32_t s = std::max<std::int32_t>(0, (vertical ? drawWidth : drawHeight) / 256);
+    const std::int32_t bound = direction == 2 ? drawWidth : (vertical ? width : height);
 
     std::int32_t p = 0;
-    std::int32_t k = 0;
+    std::int32_t band = 0;
     while (p < bound) {
         // A band, once started, always draws all of its s + 1 lines.
         for (std::int32_t line = 0; line <= s; ++line) {
             canvas.Pen.Style = TPenStyle::psSolid;
-            canvas.Pen.Color = gradientLineColor(LowColor, HighColor, Direction, k);
+            canvas.Pen.Color = gradientLineColor(lowColor, highColor, direction, band);
             // LineTo leaves out its end point, so each line covers exactly one
-            // column (rows 0 .. DrawHeight - 1) or one row (columns 0 .. DrawWidth - 1).
+            // column (rows 0 .. drawHeight - 1) or one row (columns 0 .. drawWidth - 1).
             if (vertical) {
                 canvas.MoveTo(p, 0);
-                canvas.LineTo(p, DrawHeight);
+                canvas.LineTo(p, drawHeight);
             } else {
                 canvas.MoveTo(0, p);
-                canvas.LineTo(DrawWidth, p);
+                canvas.LineTo(drawWidth, p);
             }
             ++p;
         }
-        ++k;
+        ++band;
     }
 }
 
 void TfrmMain::CalcGradientArea(std::uint8_t Direction)
 {
     const GradientArea area = calcGradientArea(ClientWidth(), ClientHeight(), Direction);
-    DrawWidth = area.DrawWidth;
-    DrawHeight = area.DrawHeight;
+    DrawWidth = area.drawWidth;
+    DrawHeight = area.drawHeight;
 }
 
 void TfrmMain::DrawGradient(TColor LowColor, TColor HighColor, std::uint8_t Direction)

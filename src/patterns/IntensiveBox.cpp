@@ -1,4 +1,3 @@
-// Intensive box test.
 #include "patterns/IntensiveBox.h"
 
 #include "toolkit/Pointer.h"
@@ -56,15 +55,15 @@ IntensiveBox::SweepCount IntensiveBox::drawFrames(TCanvas &canvas, TColor testCo
 // comes back however the drawing ends, once the last frame is on its way to
 // the screen; an error then goes on to the event loop's error box with the
 // test still active, so the next click on the window ends it as usual.
-void TfrmMain::DrawBoxTest(TColor TestColor)
+void TfrmMain::DrawBoxTest(TColor testColor)
 {
     BoxActive = true;
     pnlMain->setVisible(false);
     Canvas.Pen.Style = TPenStyle::psSolid;
-    Canvas.Pen.Color = IntensiveBox::firstColor(TestColor);
+    Canvas.Pen.Color = IntensiveBox::firstColor(testColor);
     const ScreenCursorScope cursor(Screen::crNone);
     const LiveDrawingScope drawing(*this);
-    IntensiveBox::drawFrames(Canvas, TestColor, [this] { return QSize(ClientWidth(), ClientHeight()); });
+    IntensiveBox::drawFrames(Canvas, testColor, [this] { return QSize(ClientWidth(), ClientHeight()); });
 }
 
 void TfrmMain::FinishBoxTest()

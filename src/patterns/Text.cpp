@@ -8,12 +8,26 @@
 
 #include <QStringList>
 
+#include <array>
+
+namespace {
+
+constexpr int kSampleLines = 11;
+
+// The five labels, in the order every operation on them takes.
+std::array<TLabel *, 5> textLabels(const TfrmMain &form)
+{
+    return {form.lblTopLeft, form.lblBottomLeft, form.lblTopRight, form.lblBottomRight, form.lblCenter};
+}
+
+} // namespace
+
 QString Text::sampleText()
 {
     const QString longLine = QStringLiteral("The quick brown fox jumps over the lazy dog");
     const QString shortLine = QStringLiteral("This is a monitor test");
     QStringList lines;
-    for (int i = 0; i < 11; ++i)
+    for (int i = 0; i < kSampleLines; ++i)
         lines.append(i % 2 == 0 ? longLine : shortLine);
     return lines.join(QStringLiteral("\r\n"));
 }
@@ -38,7 +52,7 @@ void TfrmMain::imgTextBlackClick(QObject *)
     TextFirstStage = true;
     TextLaterStage = false;
     pnlMain->setVisible(false);
-    SetTextFontSize(8);
+    SetTextFontSize(Text::kFirstSize);
     SetTextCaptions();
     SetTextFontColor(clBlack);
     PlaceTextLabels();
@@ -53,23 +67,23 @@ void TfrmMain::FinishTextTest(QObject *)
         return;
     const int size = lblCenter->FontSize();
     const TColor color = lblCenter->Font().Color;
-    if (size == 8 && TextFirstStage) {
+    if (size == Text::kFirstSize && TextFirstStage) {
         // 8 points, black on white -> white on black; sizes and places stay.
         setColor(clBlack);
         SetTextFontColor(clWhite);
         TextFirstStage = false;
         TextLaterStage = true;
-    } else if (size == 8 && TextLaterStage && color == clWhite) {
+    } else if (size == Text::kFirstSize && TextLaterStage && color == clWhite) {
         // -> 10 points black on white; the larger blocks are placed anew.
         setColor(clWhite);
         SetTextFontColor(clBlack);
-        SetTextFontSize(10);
+        SetTextFontSize(Text::kSecondSize);
         PlaceTextLabels();
-    } else if (size == 10 && TextLaterStage && color == clBlack) {
+    } else if (size == Text::kSecondSize && TextLaterStage && color == clBlack) {
         // -> 10 points white on black, placed for the client size of now.
         setColor(clBlack);
         SetTextFontColor(clWhite);
-        SetTextFontSize(10);
+        SetTextFontSize(Text::kSecondSize);
         PlaceTextLabels();
     } else {
         // The end: labels away first, then the launcher on white.
@@ -82,25 +96,25 @@ void TfrmMain::FinishTextTest(QObject *)
     }
 }
 
-void TfrmMain::SetTextFontSize(std::int32_t Size)
+void TfrmMain::SetTextFontSize(std::int32_t size)
 {
     const bool strikes = Text::bitmapStrikesAt(lblCenter->Font().Name, DisplayServer::dotsPerInch(screen()));
-    for (TLabel *label : {lblTopLeft, lblBottomLeft, lblTopRight, lblBottomRight, lblCenter}) {
+    for (TLabel *label : textLabels(*this)) {
         label->setBitmapStrikes(strikes);
-        label->setFontSize(Size);
+        label->setFontSize(size);
     }
 }
 
 void TfrmMain::SetTextCaptions()
 {
-    for (TLabel *label : {lblTopLeft, lblBottomLeft, lblTopRight, lblBottomRight, lblCenter})
+    for (TLabel *label : textLabels(*this))
         label->setCaption(TestText);
 }
 
-void TfrmMain::SetTextFontColor(TColor Color)
+void TfrmMain::SetTextFontColor(TColor color)
 {
-    for (TLabel *label : {lblTopLeft, lblBottomLeft, lblTopRight, lblBottomRight, lblCenter})
-        label->setFontColor(Color);
+    for (TLabel *label : textLabels(*this))
+        label->setFontColor(color);
 }
 
 // Corners and centre of the client area as it is now, from each label's
@@ -109,22 +123,22 @@ void TfrmMain::SetTextFontColor(TColor Color)
 // of (or toward) the true centre.
 void TfrmMain::PlaceTextLabels()
 {
-    const int W = ClientWidth();
-    const int H = ClientHeight();
+    const int clientWidth = ClientWidth();
+    const int clientHeight = ClientHeight();
     lblTopLeft->setLeft(0);
     lblTopLeft->setTop(0);
     lblBottomLeft->setLeft(0);
-    lblBottomLeft->setTop(H - lblBottomLeft->Height());
-    lblTopRight->setLeft(W - lblTopRight->Width());
+    lblBottomLeft->setTop(clientHeight - lblBottomLeft->Height());
+    lblTopRight->setLeft(clientWidth - lblTopRight->Width());
     lblTopRight->setTop(0);
-    lblBottomRight->setLeft(W - lblBottomRight->Width());
-    lblBottomRight->setTop(H - lblBottomRight->Height());
-    lblCenter->setLeft((W - lblCenter->Width()) / 2);
-    lblCenter->setTop((H - lblCenter->Height()) / 2);
+    lblBottomRight->setLeft(clientWidth - lblBottomRight->Width());
+    lblBottomRight->setTop(clientHeight - lblBottomRight->Height());
+    lblCenter->setLeft((clientWidth - lblCenter->Width()) / 2);
+    lblCenter->setTop((clientHeight - lblCenter->Height()) / 2);
 }
 
-void TfrmMain::ShowTextLabels(bool Visible)
+void TfrmMain::ShowTextLabels(bool visible)
 {
-    for (TLabel *label : {lblTopLeft, lblBottomLeft, lblTopRight, lblBottomRight, lblCenter})
-        label->setVisible(Visible);
+    for (TLabel *label : textLabels(*this))
+        label->setVisible(visible);
 }

@@ -164,20 +164,20 @@ private:
     void DrawGradient(TColor LowColor, TColor HighColor, std::uint8_t Direction);
     void FinishGradientTest();
     // Full-screen colour test (patterns/FullScreen.cpp).
-    void StartFullScreenTest(TColor Color);
+    void StartFullScreenTest(TColor color);
     void FinishFullScreenTest();
     // Intensive box test (patterns/IntensiveBox.cpp).
-    void DrawBoxTest(TColor TestColor);
+    void DrawBoxTest(TColor testColor);
     void FinishBoxTest();
     // Text test (patterns/Text.cpp).
-    void SetTextFontSize(std::int32_t Size);
+    void SetTextFontSize(std::int32_t size);
     void SetTextCaptions();
-    void SetTextFontColor(TColor Color);
+    void SetTextFontColor(TColor color);
     void PlaceTextLabels();
-    void ShowTextLabels(bool Visible);
+    void ShowTextLabels(bool visible);
     // Geometry test (patterns/Geometry.cpp).
-    void DrawGeometryCircles(TColor PenColor);
-    void DrawGeometryGrid(TColor PenColor);
+    void DrawGeometryCircles(TColor penColor);
+    void DrawGeometryGrid(TColor penColor);
     void FinishGeometryTest();
 };
 

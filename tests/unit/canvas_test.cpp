@@ -1,4 +1,5 @@
 // The drawing primitives against their pixel rules, on an image canvas.
+#include "support/EllipseRule.h"
 #include "support/TestMain.h"
 #include "toolkit/Canvas.h"
 
@@ -100,8 +101,8 @@ private slots:
     void lineFarOutside();
     void rectangle_data();
     void rectangle();
-    void ellipseShape_data();
-    void ellipseShape();
+    void ellipseOutline_data();
+    void ellipseOutline();
     void ellipseClearBrushLeavesInside();
     void ellipseClipping();
     void presenterSeesEachOperation();
@@ -238,33 +239,41 @@ void CanvasTest::rectangle()
     }
 }
 
-void CanvasTest::ellipseShape_data()
+void CanvasTest::ellipseOutline_data()
 {
     QTest::addColumn<QRect>("box"); // left, top, right, bottom
     QTest::newRow("384 circle") << QRect(0, 0, 384, 384);
     QTest::newRow("even circle") << QRect(1, 1, 9, 9);
     QTest::newRow("odd circle") << QRect(2, 2, 9, 9);
+    QTest::newRow("odd 101 circle") << QRect(0, 0, 101, 101);
     QTest::newRow("wide") << QRect(0, 3, 41, 14);
     QTest::newRow("tall") << QRect(4, 0, 11, 37);
     QTest::newRow("odd by even") << QRect(0, 0, 13, 8);
     QTest::newRow("flat") << QRect(0, 5, 30, 7);
+    QTest::newRow("one row") << QRect(0, 5, 30, 6);
     QTest::newRow("thin") << QRect(5, 0, 6, 9);
+    QTest::newRow("3x2") << QRect(3, 3, 6, 5);
     QTest::newRow("2x2") << QRect(3, 3, 5, 5);
     QTest::newRow("1x1") << QRect(3, 3, 4, 4);
 }
 
-// The outline touches all four sides of its box, is mirror-symmetric about
-// both of the box's axes, 8-connected, and one pixel thin (no 2x2 block
-// where the box leaves room for a hole).
-void CanvasTest::ellipseShape()
+// The outline follows the ideal ellipse of its box (see EllipseRule.h). It
+// also touches all four sides of the box exactly, is mirror-symmetric about
+// both of the box's axes, 8-connected, and one pixel thin (no 2x2 block where
+// the box leaves room for a hole), which the distances alone leave open.
+void CanvasTest::ellipseOutline()
 {
     QFETCH(QRect, box);
-    const int l = box.x(), t = box.y(), r = box.width(), b = box.height();
+    // Away from the image's edges, so that every point of the curve is checked.
+    const int margin = 8;
+    const int l = box.x() + margin, t = box.y() + margin, r = box.width() + margin, b = box.height() + margin;
     QImage image = blankImage(400, 400);
     TCanvas canvas(&image);
     canvas.Pen.Color = clRed;
     canvas.Brush.Style = TBrushStyle::bsClear;
     canvas.Ellipse(l, t, r, b);
+    const QString fault = TestSupport::compareWithIdealEllipses(image, kInk, {{l, t, r, b}});
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     const QList<QPoint> points = inked(image);
     int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
     for (const QPoint &p : points) {

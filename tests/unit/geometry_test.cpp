@@ -1,5 +1,7 @@
 // Geometry figures drawn on an image canvas, checked against the worked
-// boxes and line positions of each client size.
+// boxes and line positions of each client size: the circles against the
+// ideal ellipses of their boxes, the grid pixel by pixel.
+#include "support/EllipseRule.h"
 #include "support/TestMain.h"
 
 #include "patterns/Geometry.h"
@@ -24,14 +26,11 @@ struct DrawingRecorder : CanvasPresenter {
     void presentImage(const QRect &rect) override { ellipses.push_back(rect); }
 };
 
-// A box given as (left, top, right, bottom), right and bottom exclusive.
-struct Box {
-    int l, t, r, b;
-};
+using TestSupport::EllipseBox;
 
-QRect clippedTo(const Box &box, int W, int H)
+QRect clippedTo(const EllipseBox &box, int W, int H)
 {
-    return QRect(QPoint(box.l, box.t), QPoint(box.r - 1, box.b - 1)) & QRect(0, 0, W, H);
+    return QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)) & QRect(0, 0, W, H);
 }
 
 QImage blank(int W, int H)
@@ -58,18 +57,9 @@ std::set<QRgb> colorsOf(const QImage &image)
     return colors;
 }
 
-QString firstDifference(const QImage &actual, const QImage &expected)
-{
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            if (actual.pixel(x, y) != expected.pixel(x, y))
-                return QStringLiteral("first difference at (%1, %2)").arg(x).arg(y);
-    return {};
-}
-
 } // namespace
 
-Q_DECLARE_METATYPE(Box)
+Q_DECLARE_METATYPE(EllipseBox)
 
 class GeometryTest : public QObject {
     Q_OBJECT
@@ -108,27 +98,27 @@ void GeometryTest::circles_data()
 {
     QTest::addColumn<int>("W");
     QTest::addColumn<int>("H");
-    QTest::addColumn<QList<Box>>("boxes"); // centre, top-left, bottom-left, top-right, bottom-right
+    QTest::addColumn<QList<EllipseBox>>("boxes"); // centre, top-left, bottom-left, top-right, bottom-right
     // clang-format off
-    QTest::newRow("1024x768") << 1024 << 768 << QList<Box>{
+    QTest::newRow("1024x768") << 1024 << 768 << QList<EllipseBox>{
         {128, 0, 896, 768}, {0, 0, 384, 384}, {0, 384, 384, 768}, {640, 0, 1024, 384}, {640, 384, 1024, 768}};
-    QTest::newRow("1280x1024") << 1280 << 1024 << QList<Box>{
+    QTest::newRow("1280x1024") << 1280 << 1024 << QList<EllipseBox>{
         {128, 0, 1152, 1024}, {0, 0, 512, 512}, {0, 512, 512, 1024}, {768, 0, 1280, 512}, {768, 512, 1280, 1024}};
-    QTest::newRow("800x600") << 800 << 600 << QList<Box>{
+    QTest::newRow("800x600") << 800 << 600 << QList<EllipseBox>{
         {100, 0, 700, 600}, {0, 0, 300, 300}, {0, 300, 300, 600}, {500, 0, 800, 300}, {500, 300, 800, 600}};
-    QTest::newRow("1366x768") << 1366 << 768 << QList<Box>{
+    QTest::newRow("1366x768") << 1366 << 768 << QList<EllipseBox>{
         {299, 0, 1067, 768}, {0, 0, 384, 384}, {0, 384, 384, 768}, {982, 0, 1366, 384}, {982, 384, 1366, 768}};
     // Odd W - H: the centre box is one pixel wider than high.
-    QTest::newRow("1023x768") << 1023 << 768 << QList<Box>{
+    QTest::newRow("1023x768") << 1023 << 768 << QList<EllipseBox>{
         {127, 0, 896, 768}, {0, 0, 384, 384}, {0, 384, 384, 768}, {639, 0, 1023, 384}, {639, 384, 1023, 768}};
     // Odd H: the bottom corner boxes are one pixel taller than the top ones.
-    QTest::newRow("1024x767") << 1024 << 767 << QList<Box>{
+    QTest::newRow("1024x767") << 1024 << 767 << QList<EllipseBox>{
         {128, 0, 896, 767}, {0, 0, 383, 383}, {0, 383, 383, 767}, {641, 0, 1024, 383}, {641, 383, 1024, 767}};
     // Higher than wide: L = -128, the centre circle is cut at both sides.
-    QTest::newRow("768x1024") << 768 << 1024 << QList<Box>{
+    QTest::newRow("768x1024") << 768 << 1024 << QList<EllipseBox>{
         {-128, 0, 896, 1024}, {0, 0, 512, 512}, {0, 512, 512, 1024}, {256, 0, 768, 512}, {256, 512, 768, 1024}};
     // W - H = -257 truncates to L = -128, not -129.
-    QTest::newRow("300x557") << 300 << 557 << QList<Box>{
+    QTest::newRow("300x557") << 300 << 557 << QList<EllipseBox>{
         {-128, 0, 428, 557}, {0, 0, 278, 278}, {0, 278, 278, 557}, {22, 0, 300, 278}, {22, 278, 300, 557}};
     // clang-format on
 }
@@ -137,7 +127,7 @@ void GeometryTest::circles()
 {
     QFETCH(int, W);
     QFETCH(int, H);
-    QFETCH(QList<Box>, boxes);
+    QFETCH(QList<EllipseBox>, boxes);
 
     QImage image = blank(W, H);
     TCanvas canvas(&image);
@@ -156,17 +146,12 @@ void GeometryTest::circles()
     for (int i = 0; i < boxes.size(); ++i)
         QCOMPARE(extents.ellipses[std::size_t(i)], clippedTo(boxes[i], W, H));
 
-    // The same boxes drawn one by one give the same picture, so nothing else
-    // was painted and nothing was filled.
-    QImage expected = blank(W, H);
-    TCanvas reference(&expected);
-    reference.Brush.Style = TBrushStyle::bsClear;
-    reference.Pen.Color = kPen;
-    reference.Rectangle(0, 0, W, H);
-    for (const Box &b : boxes)
-        reference.Ellipse(b.l, b.t, b.r, b.b);
-    const QString diff = firstDifference(image, expected);
-    QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    // Apart from the outer rectangle, every pen pixel follows one of the five
+    // ideal ellipses and each of them is drawn all round: nothing else was
+    // painted and nothing was filled.
+    auto onOuterRectangle = [W, H](QPoint p) { return p.x() == 0 || p.y() == 0 || p.x() == W - 1 || p.y() == H - 1; };
+    const QString fault = TestSupport::compareWithIdealEllipses(image, colorToRgb(kPen), boxes, onOuterRectangle);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 
     QCOMPARE(colorsOf(image), (std::set<QRgb>{colorToRgb(kBackground), colorToRgb(kPen)}));
     for (int x = 0; x < W; ++x) {

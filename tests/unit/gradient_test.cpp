@@ -116,15 +116,15 @@ void GradientTest::referenceSizes()
     QFETCH(int, lastBandFirst);
 
     const GradientArea area = calcGradientArea(W, H, std::uint8_t(direction));
-    QCOMPARE(area.DrawWidth, drawWidth);
-    QCOMPARE(area.DrawHeight, drawHeight);
+    QCOMPARE(area.drawWidth, drawWidth);
+    QCOMPARE(area.drawHeight, drawHeight);
 
     QImage image(W, H, QImage::Format_RGB32);
     image.fill(kUntouched);
     TCanvas canvas(&image);
     RecordingPresenter presenter;
     canvas.setPresenter(&presenter);
-    drawGradient(canvas, low, high, std::uint8_t(direction), area.DrawWidth, area.DrawHeight, W, H);
+    drawGradient(canvas, low, high, std::uint8_t(direction), area.drawWidth, area.drawHeight, W, H);
 
     const bool vert = vertical(direction);
     const int extent = vert ? W : H;
@@ -224,8 +224,8 @@ void GradientTest::directions2And4MirrorAtMultiplesOf256()
         image->fill(colorToRgb(high));
         TCanvas canvas(image);
         const GradientArea area = calcGradientArea(W, H, std::uint8_t(direction));
-        QCOMPARE(area.DrawWidth, 255 * m);
-        drawGradient(canvas, low, high, std::uint8_t(direction), area.DrawWidth, area.DrawHeight, W, H);
+        QCOMPARE(area.drawWidth, 255 * m);
+        drawGradient(canvas, low, high, std::uint8_t(direction), area.drawWidth, area.drawHeight, W, H);
     }
     const QString diff = firstDifference(rising.mirrored(true, false), falling);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));

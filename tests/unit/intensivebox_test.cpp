@@ -1,25 +1,17 @@
 // The intensive box pattern drawn on an image canvas, checked pixel by pixel
 // against the picture it must leave, stated per pixel rather than per line.
 #include "patterns/IntensiveBox.h"
+#include "support/IntensiveBoxRule.h"
 #include "support/TestMain.h"
 #include "toolkit/Canvas.h"
 
 #include <QImage>
 #include <QList>
 #include <QRect>
-#include <algorithm>
 
 Q_DECLARE_METATYPE(TColor)
 
 namespace {
-
-// Which frame shows at (x, y) in the finished picture: the innermost frame
-// that covers the pixel. Frame k covers columns 4k .. W - 4k and rows
-// 4k - 2 .. H - 4k + 1, and the last frame is H div 8.
-int visibleFrame(int x, int y, int w, int h)
-{
-    return std::min({x / 4, (w - x) / 4, (y + 2) / 4, (h + 1 - y) / 4, h / 8});
-}
 
 constexpr TColor kUntouched = 0x808080; // in no colour pair
 
@@ -98,18 +90,8 @@ void IntensiveBoxTest::pattern()
     QCOMPARE(canvas.Pen.Color, penEndsFirst ? first : second);
 
     const QRgb rgbFirst = colorToRgb(first), rgbSecond = colorToRgb(second);
-    for (int y = 0; y < height; ++y) {
-        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const QRgb expected = visibleFrame(x, y, width, height) % 2 == 0 ? rgbFirst : rgbSecond;
-            if (row[x] != expected)
-                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4")
-                                     .arg(x)
-                                     .arg(y)
-                                     .arg(row[x], 8, 16, QLatin1Char('0'))
-                                     .arg(expected, 8, 16, QLatin1Char('0'))));
-        }
-    }
+    const QString fault = TestSupport::compareWithFrames(image, rgbFirst, rgbSecond);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 
     // The centre bar, in the terms the pattern is described in: one solid
     // block, with a different colour on each side where the picture goes on.

@@ -1,17 +1,42 @@
 // The eight geometry entries on the real window: pen and window colours, the
 // figure on a complete new background, and one click back to the launcher.
+#include "support/EllipseRule.h"
 #include "support/TestMain.h"
 #include "support/WindowTestSupport.h"
 
-#include "patterns/Geometry.h"
 #include "ui/fMain.h"
 
+#include <QScreen>
 #include <QStringList>
 #include <set>
 
 using namespace TestSupport;
 
 namespace {
+
+// The figures at 1024 x 768: the circles' boxes, and the grid's cell of
+// 1024 div 8 pixels; its sixth row, 768, falls just below the window.
+const QList<TestSupport::EllipseBox> kCircleBoxes = {
+    {128, 0, 896, 768}, {0, 0, 384, 384}, {0, 384, 384, 768}, {640, 0, 1024, 384}, {640, 384, 1024, 768}};
+constexpr int kGridCell = 128;
+
+bool onOuterRectangle(QPoint p)
+{
+    return p.x() == 0 || p.y() == 0 || p.x() == 1023 || p.y() == 767;
+}
+
+// Every pixel is the pen on the outer rectangle and the grid lines, the
+// window colour elsewhere; returns the first pixel that is not.
+QString compareWithGrid(const QImage &image, QRgb pen, QRgb window)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const bool onFigure = onOuterRectangle({x, y}) || x % kGridCell == 0 || y % kGridCell == 0;
+            if (image.pixel(x, y) != (onFigure ? pen : window))
+                return QStringLiteral("pixel (%1, %2) should be %3").arg(x).arg(y).arg(onFigure ? "pen" : "window");
+        }
+    return {};
+}
 
 std::set<QRgb> colorsOf(const QImage &image)
 {
@@ -94,16 +119,18 @@ void GeometryWindowTest::entries()
     QVERIFY(w->Canvas.Pen.Style == TPenStyle::psSolid);
     QVERIFY(w->Canvas.Brush.Style == TBrushStyle::bsClear);
 
-    // The window shows the figure of its client size on the new background.
-    QImage expected(1024, 768, QImage::Format_RGB32);
-    expected.fill(colorToRgb(window));
-    TCanvas canvas(&expected);
-    (grid ? drawGeometryGrid : drawGeometryCircles)(canvas, pen, 1024, 768);
-    QVERIFY(w->surface() == expected);
-    QCOMPARE(colorsOf(w->surface()), (std::set<QRgb>{colorToRgb(window), colorToRgb(pen)}));
-    // Column 256 is a grid line; in the circles figure (256, 200) lies inside
-    // the circles, on no outline.
-    QCOMPARE(w->surface().pixel(256, 200), colorToRgb(grid ? pen : window));
+    // The screen shows the figure of the client size on the new background.
+    const QImage screen = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(screen.size(), QSize(1024, 768));
+    QCOMPARE(colorsOf(screen), (std::set<QRgb>{colorToRgb(window), colorToRgb(pen)}));
+    const QString fault = grid ? compareWithGrid(screen, colorToRgb(pen), colorToRgb(window))
+                               : TestSupport::compareWithIdealEllipses(screen, colorToRgb(pen), kCircleBoxes,
+                                                                       onOuterRectangle);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; x += (y == 0 || y == 767) ? 1 : 1023)
+            QVERIFY2(screen.pixel(x, y) == colorToRgb(pen),
+                     qPrintable(QStringLiteral("outer rectangle at (%1, %2)").arg(x).arg(y)));
 
     clickAt(*w, QPoint(300, 300));
     QVERIFY(!w->geometryActive());

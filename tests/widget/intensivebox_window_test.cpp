@@ -1,14 +1,17 @@
 // The intensive box test in the real window: the protocol around the drawing,
 // the hidden pointer, the four entries, and a drawing error on the way to the
-// event loop's error box.
+// event loop's error box. The pointer is read from what Qt applies to every
+// window of the application: its override cursor.
 #include "support/TestMain.h"
 #include "toolkit/Application.h"
-#include "toolkit/Pointer.h"
 #include "ui/fMain.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QList>
 #include <QScreen>
+#include <optional>
 #include <stdexcept>
 
 using BoxHandler = void (TfrmMain::*)(QObject *);
@@ -17,9 +20,18 @@ Q_DECLARE_METATYPE(TColor)
 
 namespace {
 
+// The pointer shape every window of the application shows in place of its
+// own, if any.
+std::optional<Qt::CursorShape> overridePointer()
+{
+    if (const QCursor *cursor = QGuiApplication::overrideCursor())
+        return cursor->shape();
+    return std::nullopt;
+}
+
 // What the window and the pointer look like when the canvas is about to draw a line.
 struct LineView {
-    int cursor;
+    std::optional<Qt::CursorShape> pointer;
     bool boxActive;
     bool launcherVisible;
     TColor pen;
@@ -63,14 +75,14 @@ void IntensiveBoxWindowTest::entryDrawsWithPointerHidden()
 
     TfrmMain w;
     showWindow(w, 64, 48);
-    QCOMPARE(Screen::Cursor(), Screen::crDefault);
+    QCOMPARE(overridePointer(), std::nullopt);
 
     QList<LineView> views;
     QImage onScreenAtFirstLine;
     w.Canvas.setFaultInjector([&] {
         if (views.isEmpty())
             onScreenAtFirstLine = w.screen()->grabWindow(w.winId()).toImage();
-        views.append(LineView{Screen::Cursor(), w.boxActive(), w.pnlMain->isVisible(), w.Canvas.Pen.Color});
+        views.append(LineView{overridePointer(), w.boxActive(), w.pnlMain->isVisible(), w.Canvas.Pen.Color});
     });
     (w.*handler)(nullptr);
     w.Canvas.setFaultInjector({});
@@ -78,7 +90,7 @@ void IntensiveBoxWindowTest::entryDrawsWithPointerHidden()
     // 64 by 48: seven frames of 65, 57, ..., 17 columns.
     QCOMPARE(views.size(), 287);
     for (const LineView &view : views) {
-        QCOMPARE(view.cursor, Screen::crNone);
+        QCOMPARE(view.pointer, Qt::BlankCursor);
         QVERIFY(view.boxActive);
         QVERIFY(!view.launcherVisible);
     }
@@ -90,7 +102,7 @@ void IntensiveBoxWindowTest::entryDrawsWithPointerHidden()
         for (int x = 0; x < 64; ++x)
             QCOMPARE(onScreenAtFirstLine.pixel(x, y), colorToRgb(clWhite));
     QCOMPARE(views.at(65).pen, second); // first column of frame 1
-    QCOMPARE(Screen::Cursor(), Screen::crDefault);
+    QCOMPARE(overridePointer(), std::nullopt);
 
     // The window keeps its white; the frames cover it completely.
     QCOMPARE(w.Color(), clWhite);
@@ -129,7 +141,7 @@ void IntensiveBoxWindowTest::drawingErrorRestoresPointerAndKeepsTest()
 
     QCOMPARE(errors, QStringList{QStringLiteral("display path failed at line 500")});
     QCOMPARE(lines, 500);
-    QCOMPARE(Screen::Cursor(), Screen::crDefault);
+    QCOMPARE(overridePointer(), std::nullopt);
     QVERIFY(w.boxActive());
     QVERIFY(!w.pnlMain->isVisible());
     QCOMPARE(w.surface().pixel(0, 0), colorToRgb(clRed));

@@ -34,6 +34,8 @@ struct WindowFixture {
     bool atLauncher() const { return !anyTestActive() && w.pnlMain->isVisible() && w.Color() == clWhite; }
 };
 
+enum class Gesture { ClickThenDoubleClick, PressReleasedAside };
+
 bool surfaceIsAll(TForm &form, TColor color)
 {
     const QImage image = form.grab().toImage();
@@ -45,6 +47,8 @@ bool surfaceIsAll(TForm &form, TColor color)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Gesture)
 
 class LauncherWindowTest : public QObject {
     Q_OBJECT
@@ -59,10 +63,8 @@ private slots:
     void fullScreenColour();
     void fullScreenColourSurvivesResize();
     void finishRoutinesDoNothingWithoutATest();
-    void clicksOnTheLauncherDoNothing_data();
-    void clicksOnTheLauncherDoNothing();
-    void pressOnThumbnailReleasedOutside();
-    void doubleClickEndsTestOnce();
+    void gesturesEndAtTheLauncher_data();
+    void gesturesEndAtTheLauncher();
     void keysDoNothing();
     void informationMessage_data();
     void informationMessage();
@@ -267,52 +269,54 @@ void LauncherWindowTest::finishRoutinesDoNothingWithoutATest()
     QVERIFY(f.w.lblCenter->isHidden());
 }
 
-void LauncherWindowTest::clicksOnTheLauncherDoNothing_data()
+void LauncherWindowTest::gesturesEndAtTheLauncher_data()
 {
     QTest::addColumn<QString>("target");
-    QTest::newRow("empty launcher surface") << "pnlMain";
-    QTest::newRow("empty launcher block") << "pnlControl";
-    QTest::newRow("heading") << "lblGradientHeading";
-    QTest::newRow("description") << "lblIntensiveBoxDesc";
-    QTest::newRow("geometry heading") << "Label1";
+    QTest::addColumn<QPoint>("offset"); // inside the target
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<bool>("firstClickStarts");
+    const Gesture clicks = Gesture::ClickThenDoubleClick;
+    QTest::newRow("empty launcher surface") << "pnlMain" << QPoint(3, 3) << clicks << false;
+    QTest::newRow("empty launcher block") << "pnlControl" << QPoint(680, 100) << clicks << false;
+    QTest::newRow("heading") << "lblGradientHeading" << QPoint(3, 3) << clicks << false;
+    QTest::newRow("description") << "lblIntensiveBoxDesc" << QPoint(3, 3) << clicks << false;
+    QTest::newRow("geometry heading") << "Label1" << QPoint(3, 3) << clicks << false;
+    // The first click of the double click ends the test the click before
+    // started; the second press lands on the launcher but is no click.
+    QTest::newRow("double click on a showing test") << "imgFullGreen" << QPoint(5, 5) << clicks << true;
+    QTest::newRow("press on a thumbnail, released beside it")
+        << "imgFullRed" << QPoint(5, 5) << Gesture::PressReleasedAside << false;
 }
 
-void LauncherWindowTest::clicksOnTheLauncherDoNothing()
+// Clicks on what is no button, presses that end elsewhere and the second
+// press of a double click start nothing.
+void LauncherWindowTest::gesturesEndAtTheLauncher()
 {
     QFETCH(QString, target);
+    QFETCH(QPoint, offset);
+    QFETCH(Gesture, gesture);
+    QFETCH(bool, firstClickStarts);
     WindowFixture f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.w));
     auto *control = f.w.findChild<QWidget *>(target);
     QVERIFY(control);
-    const QPoint offset = target == QLatin1String("pnlControl") ? QPoint(680, 100) : QPoint(3, 3);
-    QTest::mouseClick(f.window(), Qt::LeftButton, {}, f.at(control, offset));
-    QTest::mouseDClick(f.window(), Qt::LeftButton, {}, f.at(control, offset));
+    const QPoint at = f.at(control, offset);
+    switch (gesture) {
+    case Gesture::ClickThenDoubleClick:
+        QTest::mouseClick(f.window(), Qt::LeftButton, {}, at);
+        QCOMPARE(f.anyTestActive(), firstClickStarts);
+        QTest::mouseDClick(f.window(), Qt::LeftButton, {}, at);
+        break;
+    case Gesture::PressReleasedAside: {
+        const QPoint aside = at + QPoint(60, 0);
+        QTest::mousePress(f.window(), Qt::LeftButton, {}, at);
+        QTest::mouseMove(f.window(), aside);
+        QTest::mouseRelease(f.window(), Qt::LeftButton, {}, aside);
+        break;
+    }
+    }
     QVERIFY(f.atLauncher());
     QCOMPARE(f.w.surface().pixel(0, 0), colorToRgb(clWhite));
-}
-
-void LauncherWindowTest::pressOnThumbnailReleasedOutside()
-{
-    WindowFixture f;
-    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
-    const QPoint on = f.at(f.w.imgFullRed), off = on + QPoint(60, 0);
-    QTest::mousePress(f.window(), Qt::LeftButton, {}, on);
-    QTest::mouseMove(f.window(), off);
-    QTest::mouseRelease(f.window(), Qt::LeftButton, {}, off);
-    QVERIFY(f.atLauncher());
-}
-
-// The first click of a double click on a showing test ends it; the second
-// press lands on the launcher but is no click, so no test starts.
-void LauncherWindowTest::doubleClickEndsTestOnce()
-{
-    WindowFixture f;
-    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
-    const QPoint thumbnail = f.at(f.w.imgFullGreen);
-    QTest::mouseClick(f.window(), Qt::LeftButton, {}, thumbnail);
-    QVERIFY(f.w.fullScreenActive());
-    QTest::mouseDClick(f.window(), Qt::LeftButton, {}, thumbnail);
-    QVERIFY(f.atLauncher());
 }
 
 void LauncherWindowTest::keysDoNothing()

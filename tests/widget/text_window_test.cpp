@@ -100,35 +100,48 @@ std::optional<QPoint> freePoint(const TfrmMain &w)
     return std::nullopt;
 }
 
-enum ClickWay { DirectCall, FormClickCall, MouseOnWindow, MouseOnLabel };
+// How a click reaches the test. A double click (press, release, double
+// click, release) must count as one click.
+enum class ClickWay {
+    DirectCall,
+    FormClickCall,
+    MouseOnWindow,
+    MouseOnLabel,
+    DoubleClickOnWindow,
+    DoubleClickOnLabel
+};
 
 // One click of the given kind; returns false when no suitable point exists.
 bool clickOnce(TfrmMain &w, ClickWay way, int labelIndex)
 {
+    std::optional<QPoint> p;
     switch (way) {
-    case DirectCall:
+    case ClickWay::DirectCall:
         w.FinishTextTest(nullptr);
         return true;
-    case FormClickCall:
+    case ClickWay::FormClickCall:
         w.FormClick(&w);
         return true;
-    case MouseOnWindow: {
-        const std::optional<QPoint> p = freePoint(w);
+    case ClickWay::MouseOnWindow:
+    case ClickWay::DoubleClickOnWindow:
+        p = freePoint(w);
         if (!p || w.childAt(*p))
             return false;
-        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, *p);
-        return true;
-    }
-    case MouseOnLabel: {
+        break;
+    case ClickWay::MouseOnLabel:
+    case ClickWay::DoubleClickOnLabel: {
         TLabel *label = textLabels(w).at(labelIndex);
-        const QPoint p = label->geometry().center();
-        if (w.childAt(p) != label)
+        p = label->geometry().center();
+        if (w.childAt(*p) != label)
             return false;
-        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, p);
-        return true;
+        break;
     }
     }
-    return false;
+    if (way == ClickWay::DoubleClickOnWindow || way == ClickWay::DoubleClickOnLabel)
+        QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, {}, *p);
+    else
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, *p);
+    return true;
 }
 
 QList<QRect> labelRects(const TfrmMain &w)
@@ -153,6 +166,8 @@ QRect inkBounds(const QImage &image, const QRect &area, QRgb ink)
 
 } // namespace
 
+Q_DECLARE_METATYPE(ClickWay)
+
 class TextWindowTest : public QObject {
     Q_OBJECT
 private slots:
@@ -163,8 +178,6 @@ private slots:
     void placement_data();
     void placement();
     void resizeDuringTestMovesNothing();
-    void doubleClickCountsOnce_data();
-    void doubleClickCountsOnce();
     void overlappingLabelsTopmostTakesClick_data();
     void overlappingLabelsTopmostTakesClick();
     void stagePixels_data();
@@ -174,22 +187,24 @@ private slots:
 
 void TextWindowTest::stagesStepByOneClick_data()
 {
-    QTest::addColumn<int>("way");
+    QTest::addColumn<ClickWay>("way");
     QTest::addColumn<int>("label"); // index in layout order, for clicks on a label
-    QTest::newRow("FinishTextTest") << int(DirectCall) << -1;
-    QTest::newRow("FormClick") << int(FormClickCall) << -1;
-    QTest::newRow("mouse on window") << int(MouseOnWindow) << -1;
-    QTest::newRow("mouse on lblBottomLeft") << int(MouseOnLabel) << 0;
-    QTest::newRow("mouse on lblTopRight") << int(MouseOnLabel) << 1;
-    QTest::newRow("mouse on lblCenter") << int(MouseOnLabel) << 3;
-    QTest::newRow("mouse on lblTopLeft") << int(MouseOnLabel) << 4;
+    QTest::newRow("FinishTextTest") << ClickWay::DirectCall << -1;
+    QTest::newRow("FormClick") << ClickWay::FormClickCall << -1;
+    QTest::newRow("mouse on window") << ClickWay::MouseOnWindow << -1;
+    QTest::newRow("mouse on lblBottomLeft") << ClickWay::MouseOnLabel << 0;
+    QTest::newRow("mouse on lblTopRight") << ClickWay::MouseOnLabel << 1;
+    QTest::newRow("mouse on lblCenter") << ClickWay::MouseOnLabel << 3;
+    QTest::newRow("mouse on lblTopLeft") << ClickWay::MouseOnLabel << 4;
+    QTest::newRow("double click on window") << ClickWay::DoubleClickOnWindow << -1;
+    QTest::newRow("double click on lblCenter") << ClickWay::DoubleClickOnLabel << 3;
 }
 
 // Start, then four clicks of one kind: stages 2, 3, 4, launcher. A second
 // run starts afresh at 8 points in black, never with the font the end left.
 void TextWindowTest::stagesStepByOneClick()
 {
-    QFETCH(int, way);
+    QFETCH(ClickWay, way);
     QFETCH(int, label);
     TfrmMain w;
     QVERIFY(openWindow(w));
@@ -200,7 +215,7 @@ void TextWindowTest::stagesStepByOneClick()
         if (QTest::currentTestFailed())
             return;
         for (int stage = 2; stage <= 5; ++stage) {
-            QVERIFY2(clickOnce(w, ClickWay(way), label), "no point to click");
+            QVERIFY2(clickOnce(w, way, label), "no point to click");
             checkStage(w, stage % 5);
             if (QTest::currentTestFailed()) {
                 qWarning("run %d, after click %d", run + 1, stage - 1);
@@ -336,37 +351,6 @@ void TextWindowTest::resizeDuringTestMovesNothing()
     const QList<QRect> stage3 = labelRects(w);
     QVERIFY(resizeWindow(w, QSize(1024, 768)));
     QCOMPARE(labelRects(w), stage3);
-}
-
-void TextWindowTest::doubleClickCountsOnce_data()
-{
-    QTest::addColumn<bool>("onLabel");
-    QTest::newRow("window") << false;
-    QTest::newRow("label") << true;
-}
-
-// press, release, double click, release: one click, one stage.
-void TextWindowTest::doubleClickCountsOnce()
-{
-    QFETCH(bool, onLabel);
-    TfrmMain w;
-    QVERIFY(openWindow(w));
-    w.imgTextBlackClick(nullptr);
-    for (int stage = 2; stage <= 5; ++stage) {
-        QPoint p;
-        if (onLabel) {
-            p = w.lblCenter->geometry().center();
-        } else {
-            const std::optional<QPoint> free = freePoint(w);
-            QVERIFY(free);
-            p = *free;
-        }
-        QCOMPARE(w.childAt(p), onLabel ? static_cast<QWidget *>(w.lblCenter) : nullptr);
-        QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, {}, p);
-        checkStage(w, stage % 5);
-        if (QTest::currentTestFailed())
-            return;
-    }
 }
 
 void TextWindowTest::overlappingLabelsTopmostTakesClick_data()

@@ -34,9 +34,15 @@ constexpr int kHingeStepRow = 20;
 // The shadow under the door.
 constexpr int kShadowRow = 31;
 constexpr Span kShadowColumns{6, 27};
-// The door's thickness, seen along its right side just inside the outline.
+// The door's thickness, seen along its right side just inside the outline:
+// two columns of wood shaded part of the way toward the outline's colour.
+struct Shade {
+    int num, den;
+};
 constexpr int kEdgeOuterColumn = 28;
+constexpr Shade kEdgeOuterShade{3, 4};
 constexpr int kEdgeInnerColumn = 27;
+constexpr Shade kEdgeInnerShade{2, 5};
 // Faint joints between the planks, and how much darker they are.
 constexpr int kPlankJoints[] = {11, 17, 23};
 constexpr int kJointShade = 14;
@@ -67,10 +73,10 @@ constexpr const char *kKnob[kKnobSize] = {
     ".dkkd.", "dhhkkd", "khkkkd", "kkkkkd", "dkkkdd", ".dddd.",
 };
 
-// The colour num/den of the way from a to b, each channel truncated.
-QRgb mix(QRgb a, QRgb b, int num, int den)
+// The colour shade.num / shade.den of the way from a to b, each channel truncated.
+QRgb mix(QRgb a, QRgb b, Shade shade)
 {
-    auto lerp = [=](int ca, int cb) { return ca + (cb - ca) * num / den; };
+    auto lerp = [=](int ca, int cb) { return ca + (cb - ca) * shade.num / shade.den; };
     return qRgb(lerp(qRed(a), qRed(b)), lerp(qGreen(a), qGreen(b)), lerp(qBlue(a), qBlue(b)));
 }
 
@@ -97,15 +103,15 @@ bool onDoorOutline(int x, int y)
 // Wood shading from the light first row inside the outline to the dark last one.
 QRgb woodAt(int y)
 {
-    return mix(kWoodTop, kWoodBottom, y - (kDoorTop + 1), (kDoorBottom - 1) - (kDoorTop + 1));
+    return mix(kWoodTop, kWoodBottom, {y - (kDoorTop + 1), (kDoorBottom - 1) - (kDoorTop + 1)});
 }
 
 std::optional<QRgb> doorEdgePixel(int x, QRgb wood)
 {
     if (x == kEdgeOuterColumn)
-        return mix(wood, kDoorOutline, 3, 4);
+        return mix(wood, kDoorOutline, kEdgeOuterShade);
     if (x == kEdgeInnerColumn)
-        return mix(wood, kDoorOutline, 2, 5);
+        return mix(wood, kDoorOutline, kEdgeInnerShade);
     return std::nullopt;
 }
 
@@ -128,7 +134,7 @@ std::optional<QRgb> signPixel(int x, int y)
         return kSignRed;
     if (y == kPlateRows.from || y == kPlateRows.to || x == kPlateColumns.from || x == kPlateColumns.to)
         return kPlateEdge;
-    return mix(kPlateTop, kPlateBottom, y - (kPlateRows.from + 1), (kPlateRows.to - 1) - (kPlateRows.from + 1));
+    return mix(kPlateTop, kPlateBottom, {y - (kPlateRows.from + 1), (kPlateRows.to - 1) - (kPlateRows.from + 1)});
 }
 
 std::optional<QRgb> knobPixel(int x, int y)
