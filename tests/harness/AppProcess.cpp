@@ -3,6 +3,7 @@
 #include "harness/ChildProcess.h"
 #include "harness/DisplayServer.h"
 
+#include <QDir>
 #include <QProcessEnvironment>
 #include <QTest>
 
@@ -22,6 +23,18 @@ constexpr const char *kWithheldVariables[] = {
     "QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
     "DISPLAY",              "WAYLAND_DISPLAY",
 };
+
+// A file for the program's output: a temporary one, or one kept in
+// $VELMORA_PROGRAM_LOGS.
+void prepareLog(QTemporaryFile &log)
+{
+    const QString keptIn = qEnvironmentVariable("VELMORA_PROGRAM_LOGS");
+    if (keptIn.isEmpty())
+        return;
+    QDir().mkpath(keptIn);
+    log.setFileTemplate(QDir(keptIn).filePath(QStringLiteral("velmora-XXXXXX.log")));
+    log.setAutoRemove(false);
+}
 
 void insertEntries(QProcessEnvironment &env, const QStringList &entries)
 {
@@ -43,7 +56,8 @@ AppProcess::~AppProcess()
 
 QString AppProcess::binary()
 {
-    return qEnvironmentVariable("VELMORA_BIN");
+    const QString chosen = qEnvironmentVariable("VELMORA_BIN");
+    return chosen.isEmpty() ? qEnvironmentVariable("VELMORA_BUILT_BIN") : chosen;
 }
 
 bool AppProcess::start(const DisplayServer &server, const QStringList &environment)
@@ -52,9 +66,11 @@ bool AppProcess::start(const DisplayServer &server, const QStringList &environme
     error_.clear();
     const QString program = binary();
     if (program.isEmpty()) {
-        error_ = QStringLiteral("VELMORA_BIN is not set");
+        error_ = QStringLiteral("neither VELMORA_BIN nor VELMORA_BUILT_BIN is set");
         return false;
     }
+    if (!log_.isOpen())
+        prepareLog(log_);
     if (!log_.isOpen() && !log_.open()) {
         error_ = QStringLiteral("cannot create the program's log file");
         return false;

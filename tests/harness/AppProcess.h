@@ -1,7 +1,12 @@
 #pragma once
-// The built program ($VELMORA_BIN) on a test display, with stdin closed and
-// its output kept in a file (printed when the current test fails). Killed
-// in the destructor if it is still running.
+// The program under test on a test display, with stdin closed and its output
+// kept in a file (printed when the current test fails). Killed in the
+// destructor if it is still running. The program is $VELMORA_BIN if set
+// (another build of it, say one under the sanitizers), otherwise the one this
+// build made ($VELMORA_BUILT_BIN, which the test registration sets). Where
+// $VELMORA_PROGRAM_LOGS names a directory, the program's output files are
+// kept there after the test, for a look at what it printed (sanitizer
+// reports among it).
 #include "harness/Wait.h"
 
 #include <QProcess>
@@ -41,7 +46,7 @@ public:
     void printOutput();     // prints output() once (the destructor does on a failed test)
     QString errorString() const { return error_; }
 
-    static QString binary(); // $VELMORA_BIN
+    static QString binary(); // $VELMORA_BIN, or else $VELMORA_BUILT_BIN
 
 private:
     std::unique_ptr<QProcess> process_;

@@ -7,7 +7,7 @@
 //   DisplayClient  the test's connection to it: pointer input, screen grabs,
 //                  the pointer's visibility, top-level windows
 //                  (x11/X11Client: XTest, XGetImage, XFixes)
-//   AppProcess     the built program (path in $VELMORA_BIN) on that server
+//   AppProcess     the program under test on that server
 //   Session        the three together, started in order, with screenshots
 //                  on failure
 //   SessionPool    one session reused by the rows of a data-driven test
