@@ -5,14 +5,15 @@
 // that goes away ends the program with status 1 and the toolkit's message,
 // never a crash.
 #include "harness/Launcher.h"
-#include "harness/XSession.h"
+#include "harness/Session.h"
+#include "harness/x11/XvfbServer.h"
 #include "support/TestMain.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace XHarness;
+using namespace Harness;
 
 namespace {
 
@@ -197,10 +198,11 @@ void CommandLineTest::platformOptionNeedsNoDisplay()
 void CommandLineTest::displayOption()
 {
     const QSize screen(1024, 768);
-    XServer server;
+    XvfbServer server;
     QVERIFY2(server.start(screen), qPrintable(server.errorString()));
-    XClient x;
-    QVERIFY(x.open(server.display()));
+    const std::unique_ptr<DisplayClient> client = server.createClient();
+    QVERIFY2(client->connect(server), qPrintable(client->errorString()));
+    DisplayClient &x = *client;
     x.move(0, 0);
 
     Program program;
@@ -218,9 +220,10 @@ void CommandLineTest::displayServerGoesAway_data()
     QTest::newRow("text test") << QStringLiteral("imgTextBlack");
 }
 
-// The X server stops while the program runs: the toolkit reports the broken
-// connection in one line and the program ends with status 1. Before the fix
-// the process died of SIGSEGV in its exit handlers (status 139).
+// The display server (the X server, the compositor) stops while the program
+// runs: the toolkit reports the broken connection in one line and the
+// program ends with status 1. Before the fix the process died of SIGSEGV in
+// its exit handlers (status 139) when its X server went.
 void CommandLineTest::displayServerGoesAway()
 {
     QFETCH(QString, thumbnail);
@@ -234,10 +237,12 @@ void CommandLineTest::displayServerGoesAway()
     }
 
     // Xlib would end this test process on the broken connection: close ours first.
-    s.x.close();
+    s.client.disconnect();
     s.server.stop();
     QCOMPARE(s.app.waitForExit(), 1);
-    QVERIFY2(s.app.output().contains(QLatin1String("The X11 connection broke")), qPrintable(s.app.output()));
+    const QLatin1String message = s.backend() == Backend::X11 ? QLatin1String("The X11 connection broke")
+                                                                : QLatin1String("The Wayland connection broke");
+    QVERIFY2(s.app.output().contains(message), qPrintable(s.app.output()));
 }
 
 VELMORA_TEST_MAIN(CommandLineTest)

@@ -5,7 +5,7 @@
 // or a warning, whose versions agree, and that depends on every package the
 // running program loads files from.
 #include "harness/Launcher.h"
-#include "harness/XSession.h"
+#include "harness/Session.h"
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -17,7 +17,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
-using namespace XHarness;
+using namespace Harness;
 
 namespace {
 
@@ -172,7 +172,7 @@ void InstallTest::installedFiles()
     const QByteArray built = qgetenv("VELMORA_BIN");
     qputenv("VELMORA_BIN", binary.toLocal8Bit());
     const QSize screen(1024, 768);
-    Session s;
+    Session s(Backend::X11);
     const bool started = s.start(SessionOptions(screen));
     qputenv("VELMORA_BIN", built);
     QVERIFY2(started, qPrintable(s.errorString()));
@@ -221,7 +221,7 @@ void InstallTest::debianPackage()
     const QString pluginDir = QLibraryInfo::path(QLibraryInfo::PluginsPath);
     QStringList loaded{pluginDir + QStringLiteral("/platforms/libqwayland-generic.so")};
     {
-        Session s;
+        Session s(Backend::X11);
         QVERIFY2(s.start(), qPrintable(s.errorString()));
         QVERIFY(!waitForLauncher(s).isNull());
         QFile maps(QStringLiteral("/proc/%1/maps").arg(s.app.pid()));
