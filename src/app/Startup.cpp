@@ -37,6 +37,10 @@ int Startup::run(int &argc, char **argv, const std::function<void(TfrmMain &)> &
     case CommandLine::Action::Run:
         break;
     }
+    // The longest single step of the start-up, on a thread of its own while
+    // the display is checked and the application object and the window are
+    // made.
+    Fonts::readConfigurationInBackground();
     const QString missing = DisplayCheck::unreachable(commandLine.platform(), commandLine.display());
     if (!missing.isEmpty()) {
         print(stderr, QStringLiteral("velmora: cannot open a display: %1\n").arg(missing));
@@ -49,13 +53,16 @@ int Startup::run(int &argc, char **argv, const std::function<void(TfrmMain &)> &
     Application::setApplicationDisplayName(QStringLiteral("Velmora"));
     // Names the desktop entry, whose icon and name a Wayland compositor shows.
     Application::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
-    Fonts::loadApplicationFonts();
+    Fonts::loadApplicationFontsInBackground();
 
+    // The labels take their size when the fonts are loaded, after the window
+    // has been asked for; the first paint comes from the event loop.
     TfrmMain window;
     frmMain = &window;
     if (beforeShow)
         beforeShow(window);
     window.showFullScreenOnPointerScreen();
+    Fonts::loadApplicationFonts();
     const int status = Application::exec();
     frmMain = nullptr;
     return status;

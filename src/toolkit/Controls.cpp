@@ -157,10 +157,20 @@ QStringList TLabel::lines() const
 }
 
 // Auto-size: as wide as the widest line, as high as all lines; no wrapping.
+// A label made before the application's fonts are loaded takes its size
+// once they are.
 void TLabel::adjustToCaption()
 {
-    if (!autoSize_)
+    if (!autoSize_ || sizeWaitsForFonts_)
         return;
+    if (!Fonts::loaded()) {
+        sizeWaitsForFonts_ = true;
+        Fonts::whenLoaded(this, [this] {
+            sizeWaitsForFonts_ = false;
+            adjustToCaption();
+        });
+        return;
+    }
     const ResolvedFont resolved = Fonts::resolve(font_);
     const QStringList all = lines();
     int widest = 0;
