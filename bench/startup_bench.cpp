@@ -147,7 +147,8 @@ std::optional<StartFigures> startOnce(const Program &program, const XvfbServer &
     const auto settled = watch.waitUntilSettled(emptyScreen, std::chrono::seconds(20));
     const auto mapped = watch.firstMap();
     if (!settled || !mapped || !program.shows(x.grab())) {
-        std::fprintf(stderr, "%s: its window did not appear as expected\n", program.name);
+        std::fprintf(stderr, "%s: %s\n", program.name,
+                     !mapped ? "no window was mapped" : !settled ? "the screen did not settle" : "wrong picture");
         return std::nullopt;
     }
     StartFigures figures;

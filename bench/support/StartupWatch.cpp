@@ -5,10 +5,13 @@
 #include <algorithm>
 
 #include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 // Xlib last: its macros (None, Bool, Status, ...) would break Qt's headers.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 namespace Bench {
 
@@ -18,9 +21,27 @@ constexpr int kListenerPollMs = 5;
 
 } // namespace
 
+struct StartupWatch::SharedImage {
+    XShmSegmentInfo segment{};
+    XImage *image = nullptr;
+    bool attached = false;
+};
+
+StartupWatch::StartupWatch() : shared_(std::make_unique<SharedImage>()) {}
+
 StartupWatch::~StartupWatch()
 {
     stopListening();
+    if (shared_->attached) {
+        XShmDetach(screen_, &shared_->segment);
+        XSync(screen_, False);
+    }
+    if (shared_->image) {
+        shared_->image->data = nullptr;
+        XDestroyImage(shared_->image);
+    }
+    if (shared_->segment.shmaddr)
+        shmdt(shared_->segment.shmaddr);
     if (events_)
         XCloseDisplay(events_);
     if (screen_)
@@ -32,7 +53,29 @@ bool StartupWatch::open(const QString &display)
     const QByteArray name = display.toLocal8Bit();
     screen_ = XOpenDisplay(name.constData());
     events_ = XOpenDisplay(name.constData());
-    return screen_ && events_;
+    if (!screen_ || !events_ || !XShmQueryExtension(screen_))
+        return false;
+    const int screen = DefaultScreen(screen_);
+    XShmSegmentInfo &segment = shared_->segment;
+    shared_->image = XShmCreateImage(screen_, DefaultVisual(screen_, screen), unsigned(DefaultDepth(screen_, screen)),
+                                     ZPixmap, nullptr, &segment, unsigned(DisplayWidth(screen_, screen)),
+                                     unsigned(DisplayHeight(screen_, screen)));
+    if (!shared_->image)
+        return false;
+    const std::size_t bytes = std::size_t(shared_->image->bytes_per_line) * std::size_t(shared_->image->height);
+    segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (segment.shmid < 0)
+        return false;
+    void *memory = shmat(segment.shmid, nullptr, 0);
+    // Marked for removal now: freed once both sides have let go of it.
+    shmctl(segment.shmid, IPC_RMID, nullptr);
+    if (memory == reinterpret_cast<void *>(-1))
+        return false;
+    segment.shmaddr = shared_->image->data = static_cast<char *>(memory);
+    segment.readOnly = False;
+    shared_->attached = XShmAttach(screen_, &segment);
+    XSync(screen_, False);
+    return shared_->attached;
 }
 
 void StartupWatch::watchForMap()
@@ -84,15 +127,10 @@ std::optional<StartupWatch::Clock::time_point> StartupWatch::firstMap()
 
 quint64 StartupWatch::screenPrint()
 {
-    const Window root = DefaultRootWindow(screen_);
-    const int width = DisplayWidth(screen_, DefaultScreen(screen_));
-    const int height = DisplayHeight(screen_, DefaultScreen(screen_));
-    XImage *image = XGetImage(screen_, root, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
-    if (!image)
+    XImage *image = shared_->image;
+    if (!XShmGetImage(screen_, DefaultRootWindow(screen_), image, 0, 0, AllPlanes))
         return 0;
-    const quint64 print = qHashBits(image->data, std::size_t(image->bytes_per_line) * std::size_t(height));
-    XDestroyImage(image);
-    return print;
+    return qHashBits(image->data, std::size_t(image->bytes_per_line) * std::size_t(image->height));
 }
 
 std::optional<StartupWatch::Clock::time_point> StartupWatch::waitUntilSettled(quint64 before,

@@ -6,15 +6,19 @@
 //    map notifications of the root window's children and notes the time at
 //    which the first one arrives, as it arrives.
 //  - Screen: the whole root window is read back every kGrabInterval on a
-//    second connection; the screen has settled once it stays the same for
-//    kQuietPeriod, and the time of settling is that of the first read-back
-//    that showed the final picture.
+//    second connection, into memory shared with the server (MIT-SHM): a
+//    read-back through the connection itself costs the server some 30 ms
+//    of copying here and would hold up the program it watches; the screen
+//    has settled once it stays the same for kQuietPeriod, and the time of
+//    settling is that of the first read-back that showed the final picture.
 #include <QString>
 
 #include <atomic>
 #include <chrono>
 #include <optional>
 #include <thread>
+
+#include <memory>
 
 struct _XDisplay;
 
@@ -26,12 +30,13 @@ public:
     static constexpr std::chrono::milliseconds kGrabInterval{3};
     static constexpr std::chrono::milliseconds kQuietPeriod{1000};
 
-    StartupWatch() = default;
+    StartupWatch();
     ~StartupWatch();
     StartupWatch(const StartupWatch &) = delete;
     StartupWatch &operator=(const StartupWatch &) = delete;
 
-    // Connects to the X server `display` (":N").
+    // Connects to the X server `display` (":N"); false if it cannot, or if
+    // the server cannot share memory with this process.
     bool open(const QString &display);
 
     // Starts listening for the first map; call before starting the program.
@@ -53,6 +58,8 @@ private:
 
     _XDisplay *screen_ = nullptr;
     _XDisplay *events_ = nullptr;
+    struct SharedImage; // the screen's pixels, in memory shared with the server
+    std::unique_ptr<SharedImage> shared_;
     std::thread listener_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> mapped_{false};
