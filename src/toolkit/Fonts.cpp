@@ -120,8 +120,13 @@ QFont baseFont(const QString &family, int pixelSize, bool bold)
     font.setBold(bold);
     font.setKerning(false);
     // Grey-level smoothing at most: coloured sub-pixel smoothing would paint
-    // over the display's own sub-pixels, which the user is judging.
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoSubpixelAntialias | QFont::NoFontMerging));
+    // over the display's own sub-pixels, which the user is judging. No
+    // shaping: the layout's texts are plain Latin, for which these faces
+    // substitute nothing once kerning is off and the letter spacing has
+    // turned ligatures off, so the glyphs and advances are the character
+    // map's and the face's own, and the shaping library is never loaded.
+    font.setStyleStrategy(
+        QFont::StyleStrategy(QFont::NoSubpixelAntialias | QFont::NoFontMerging | QFont::PreferNoShaping));
     return font;
 }
 
