@@ -37,16 +37,15 @@ int Startup::run(int &argc, char **argv, const std::function<void(TfrmMain &)> &
     case CommandLine::Action::Run:
         break;
     }
-    // The longest single step of the start-up, on a thread of its own while
-    // the display is checked and the application object and the window are
-    // made.
-    Fonts::readConfigurationInBackground();
     const QString missing = DisplayCheck::unreachable(commandLine.platform(), commandLine.display());
     if (!missing.isEmpty()) {
         print(stderr, QStringLiteral("velmora: cannot open a display: %1\n").arg(missing));
         return Failure;
     }
 
+    // The longest single step of the start-up, on a thread of its own while
+    // the application object and the window are made.
+    Fonts::readConfigurationInBackground();
     Application::prepareExactPixels();
     Application application(argc, argv);
     Application::setApplicationName(QStringLiteral("velmora"));
