@@ -67,6 +67,7 @@ protected:
 private:
     void resizeSurface(const QSize &size);
     void followScreen(QScreen *screen);
+    void showAgainAtNewScale();
 
     TColor color_ = clWhite;
     QImage surface_;
