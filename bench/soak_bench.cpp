@@ -4,7 +4,7 @@
 // the first cycle and after the last, and a few between.
 //
 //   soak_bench [cycles]
-#include "harness/XSession.h"
+#include "harness/x11/XvfbServer.h"
 #include "support/BenchSupport.h"
 
 #include <QCoreApplication>
@@ -14,7 +14,7 @@
 int main(int argc, char **argv)
 {
     const int cycles = argc > 1 ? std::max(1, atoi(argv[1])) : 500;
-    XHarness::XServer server;
+    Harness::XvfbServer server;
     if (!server.start(QSize(640, 480))) {
         std::fprintf(stderr, "cannot start Xvfb: %s\n", qPrintable(server.errorString()));
         return 1;

@@ -11,7 +11,10 @@
 //   - the resident memory of the idle program one second later.
 //
 //   startup_bench
-#include "harness/XSession.h"
+#include "harness/AppProcess.h"
+#include "harness/ScreenChecks.h"
+#include "harness/x11/X11Client.h"
+#include "harness/x11/XvfbServer.h"
 #include "support/BenchSupport.h"
 
 #include "app/Startup.h"
@@ -29,7 +32,7 @@
 #include <cstdio>
 #include <vector>
 
-using namespace XHarness;
+using namespace Harness;
 
 
 namespace {
@@ -88,7 +91,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("VELMORA_BIN"))
         qputenv("VELMORA_BIN", QByteArray(VELMORA_BIN_PATH));
-    XServer server;
+    XvfbServer server;
     if (!server.start(QSize(1024, 768))) {
         std::fprintf(stderr, "cannot start Xvfb: %s\n", qPrintable(server.errorString()));
         return 1;
@@ -109,7 +112,7 @@ int main(int argc, char **argv)
                 "(runs %.3f .. %.3f s)\n",
                 inProcess[2], inProcess.front(), inProcess.back());
 
-    XClient x;
+    X11Client x;
     if (!x.open(server.display()))
         return 1;
     x.move(0, 0);
@@ -122,7 +125,7 @@ int main(int argc, char **argv)
         AppProcess velmora;
         QElapsedTimer timer;
         timer.start();
-        if (!velmora.start(server.display()))
+        if (!velmora.start(server))
             return 1;
         const bool shown = x.waitUntil(
             [&](const QImage &screen) {

@@ -15,6 +15,7 @@ packages=(
   libx11-dev libxtst-dev libxcb1-dev        # direct drawing, test pointer events
   fonts-wine                                # the Tahoma and MS Sans Serif substitutes
   xvfb xauth libxfixes-dev strace           # X server, pointer and system-call checks for the end-to-end tests
+  libxdamage-dev                            # the order of drawing and pointer changes on the X server
   desktop-file-utils dpkg-dev file          # desktop entry check, Debian package
 )
 
@@ -32,7 +33,11 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 fi
 
+# The build type is chosen once; the tests are asserted on every configure,
+# so a directory configured without them never passes for a tested build.
+first=()
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON
+  first=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON)
 fi
+cmake -S "$root" -B "$build" "${first[@]}" -DVELMORA_TESTS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"

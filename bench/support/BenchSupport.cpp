@@ -1,6 +1,6 @@
 #include "support/BenchSupport.h"
 
-#include "harness/XSession.h"
+#include "harness/x11/XvfbServer.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/ScreenPresenter.h"
 
@@ -64,7 +64,7 @@ int runOnEachScreen(int argc, char **argv, const QList<QSize> &defaultSizes, con
 
     int status = 0;
     for (const QSize &size : sizes) {
-        XHarness::XServer server;
+        Harness::XvfbServer server;
         if (!server.start(size)) {
             std::fprintf(stderr, "%s\n", qPrintable(server.errorString()));
             return 1;

@@ -1,25 +1,33 @@
-// The intensive box test on a real X server at 1024 x 768: the finished
-// pattern pixel for pixel, the pointer hidden while it draws and shown again
-// afterwards, and a click made during the drawing that ends the test once the
+// The intensive box test on a real display server at 1024 x 768: the
+// finished pattern pixel for pixel, and a click that brings back the
+// launcher. On X11 also the order in which the server handled things: the
+// pointer hidden before the first line and shown again after the last, and
+// a click made while the lines are drawn ending the test only once the
 // pattern is complete.
 #include "harness/Launcher.h"
-#include "harness/WindowControl.h"
-#include "harness/XSession.h"
+#include "harness/SessionPool.h"
+#include "harness/x11/ServerTrace.h"
+#include "harness/x11/X11Client.h"
 #include "support/TestMain.h"
 
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 
-using namespace XHarness;
+using namespace Harness;
 
 namespace {
 
 constexpr QSize kScreen(1024, 768);
-constexpr int kDrawTimeoutMs = 15000;   // drawing takes well under a second
-constexpr int kPointerTimeoutMs = 5000; // the pointer goes before the first line
+constexpr int kDrawTimeoutMs = 15000; // drawing takes well under a second
+// Beside pnlControl: on the launcher this point is empty white surface.
+constexpr QPoint kBesideLauncher(60, 400);
+// Box runs a test starts at most to catch one while its lines are drawn
+// (see catchDrawing).
+constexpr int kCatchAttempts = 3;
+
+using Kind = ServerTrace::Kind;
 
 // The finished pattern: which frame shows at a pixel is the nearest of its
 // distances, in 4-pixel steps, to the left edge, the right edge (one column
@@ -39,16 +47,76 @@ QImage expectedPattern(QSize screen, QRgb first, QRgb second)
     return image;
 }
 
-// Polls the pointer until it is `hidden`, or until the time is up.
-bool waitForPointer(XClient &x, bool hidden, int timeoutMs)
+// The last line the pattern draws: the rightmost column of the innermost
+// frame k = H div 8, at x = W - 4k, from row 4k - 2 down to row H - 4k + 1
+// (on a screen at least as wide as 8k).
+QRect lastLine(QSize screen)
 {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (pointerHidden(x) != hidden) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qSleep(1);
+    const int W = screen.width(), H = screen.height(), k = H / 8;
+    return QRect(QPoint(W - 4 * k, 4 * k - 2), QPoint(W - 4 * k, H - 4 * k + 1));
+}
+
+// One line of a frame: the pattern draws nothing else one pixel wide.
+bool isLine(const ServerTrace::Event &e)
+{
+    return e.kind == Kind::Drawing && e.area.width() == 1;
+}
+
+QList<qsizetype> linePositions(const QList<ServerTrace::Event> &events)
+{
+    QList<qsizetype> result;
+    for (qsizetype i = 0; i < events.size(); ++i)
+        if (isLine(events[i]))
+            result.append(i);
+    return result;
+}
+
+// Starts the box test of `thumbnail` with a trace running and, at the first
+// change of the pointer image that follows, holds the server: the program
+// cannot draw on while it is held. If the image then shown is still the one
+// that change announced, the drawing is under way: `whileHeld` runs with it
+// and the trace is returned. If the test process itself was held up until
+// the drawing was over, the run is ended and another one started, at most
+// kCatchAttempts in all; null with `error` set if none was caught.
+std::unique_ptr<ServerTrace> catchDrawing(Session &s, X11Client &x, unsigned long window, QPoint thumbnail,
+                                          const std::function<void(ServerTrace &, const X11Client::Cursor &)> &whileHeld,
+                                          QString *error)
+{
+    auto cursorChanged = [](const QList<ServerTrace::Event> &events) {
+        return std::any_of(events.begin(), events.end(), [](const auto &e) { return e.kind == Kind::CursorChange; });
+    };
+    for (int attempt = 0; attempt < kCatchAttempts; ++attempt) {
+        // Over the thumbnail first, and the program done with that motion,
+        // so no change of pointer on entering a control enters the trace.
+        s.client.move(thumbnail);
+        if (!x.syncWithProgram(window)) {
+            *error = QStringLiteral("the program did not answer");
+            return {};
+        }
+        auto trace = std::make_unique<ServerTrace>(x, window);
+        s.client.press();
+        s.client.release();
+        if (!trace->waitUntil(cursorChanged)) {
+            *error = QStringLiteral("the pointer image never changed");
+            return {};
+        }
+        const unsigned long announced = trace->events()[trace->positions(Kind::CursorChange).first()].cursorSerial;
+        x.grabServer();
+        const X11Client::Cursor shown = x.cursor();
+        const bool caught = shown.serial == announced;
+        if (caught)
+            whileHeld(*trace, shown);
+        x.ungrabServer();
+        if (caught)
+            return trace;
+        x.syncWithProgram(window);
+        s.client.singleClick(kBesideLauncher);
+        x.syncWithProgram(window);
     }
-    return true;
+    *error = QStringLiteral("in %1 runs the pointer image of the first change was gone when the server was held: "
+                            "the pointer was hidden only for a moment, or the test was held up each time")
+                 .arg(kCatchAttempts);
+    return {};
 }
 
 } // namespace
@@ -60,7 +128,8 @@ private slots:
     void cleanupTestCase() { pool_.clear(); }
     void finishedPattern_data();
     void finishedPattern();
-    void clickDuringDrawingEndsTest();
+    void serverOrder_data();
+    void serverOrder();
 
 private:
     SessionPool pool_;
@@ -71,13 +140,12 @@ void BoxScreenTest::finishedPattern_data()
     QTest::addColumn<QPoint>("thumbnail"); // inside pnlControl
     QTest::addColumn<QRgb>("first");       // frames 0, 2, 4, ...
     QTest::addColumn<QRgb>("second");      // frames 1, 3, 5, ...
-    QTest::newRow("imgBoxBlack") << QPoint(0, 237) << qRgb(255, 255, 255) << qRgb(0, 0, 0);
-    QTest::newRow("imgBoxBlue") << QPoint(528, 237) << qRgb(0, 0, 255) << qRgb(0, 0, 0);
+    QTest::newRow("imgBoxBlack") << thumbnailAt("imgBoxBlack") << qRgb(255, 255, 255) << qRgb(0, 0, 0);
+    QTest::newRow("imgBoxBlue") << thumbnailAt("imgBoxBlue") << qRgb(0, 0, 255) << qRgb(0, 0, 0);
 }
 
-// Every pixel of the finished pattern; the pointer disappears when drawing
-// starts and comes back by itself when it ends; one click brings back the
-// launcher.
+// Every pixel of the finished pattern, the pointer shown again once it is
+// complete, and one click brings back the launcher.
 void BoxScreenTest::finishedPattern()
 {
     QFETCH(QPoint, thumbnail);
@@ -89,53 +157,102 @@ void BoxScreenTest::finishedPattern()
     Session &s = *lease;
     const QImage launcher = waitForLauncher(s);
     QVERIFY2(!launcher.isNull(), "the launcher did not show");
-    QVERIFY2(!pointerHidden(s.x), "the pointer is hidden over the launcher");
+    QVERIFY2(!s.client.pointerHidden(), "the pointer is hidden over the launcher");
 
     const QImage expected = expectedPattern(kScreen, first, second);
-    QElapsedTimer clock;
-    s.x.click(thumbnailCentre(kScreen, thumbnail));
-    clock.start();
-    QVERIFY2(waitForPointer(s.x, true, kPointerTimeoutMs), "the pointer was never hidden");
-    const qint64 hiddenAfter = clock.elapsed();
-    // Hidden while drawing: the pattern is not complete yet.
-    QVERIFY2(!imageMismatch(s.x.grab(), expected).isEmpty(), "the pointer was hidden only after drawing");
-
+    s.client.click(thumbnailCentre(kScreen, thumbnail));
     const bool drawn =
-        s.x.waitUntil([&](const QImage &i) { return imageMismatch(i, expected).isEmpty(); }, kDrawTimeoutMs);
-    QVERIFY2(drawn, qPrintable(imageMismatch(s.x.lastGrab(), expected)));
-    QVERIFY2(waitForPointer(s.x, false, 2000), "the pointer stayed hidden after drawing");
-    qInfo("pointer hidden after %lld ms, pattern complete and pointer back after %lld ms", hiddenAfter,
-          clock.elapsed());
+        s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, expected).isEmpty(); }, kDrawTimeoutMs);
+    QVERIFY2(drawn, qPrintable(imageMismatch(s.client.lastGrab(), expected)));
+    QVERIFY2(waitFor([&] { return !s.client.pointerHidden(); }), "the pointer stayed hidden after drawing");
 
-    s.x.click(kScreen.width() / 2, kScreen.height() / 2);
-    const bool back = s.x.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); });
-    QVERIFY2(back, qPrintable(imageMismatch(s.x.lastGrab(), launcher)));
+    s.client.singleClick(QPoint(kScreen.width() / 2, kScreen.height() / 2));
+    const bool back = s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); });
+    QVERIFY2(back, qPrintable(imageMismatch(s.client.lastGrab(), launcher)));
 }
 
-// A click made while the frames are drawn waits until the pattern is
-// complete and then ends the test: the launcher comes back and stays, no new
-// test starts, and the pointer shows.
-void BoxScreenTest::clickDuringDrawingEndsTest()
+void BoxScreenTest::serverOrder_data()
 {
+    QTest::addColumn<QPoint>("thumbnail");
+    QTest::addColumn<bool>("clickWhileDrawing");
+    QTest::newRow("imgBoxRed") << thumbnailAt("imgBoxRed") << false;
+    QTest::newRow("imgBoxGreen, a click while drawing") << thumbnailAt("imgBoxGreen") << true;
+}
+
+// In the server's order: the pointer image changes to one without a visible
+// pixel before the first line; every line is its own request and nothing
+// else is drawn from the first line to the last, which is the innermost
+// bar's last column; only then the pointer comes back. A click made while
+// the lines are drawn (the test clicks while the server holds the program)
+// is handled only then: it brings back the launcher, which stays, and no new
+// test starts.
+void BoxScreenTest::serverOrder()
+{
+    QFETCH(QPoint, thumbnail);
+    QFETCH(bool, clickWhileDrawing);
+
     auto lease = pool_.acquire({kScreen});
     QVERIFY2(lease, qPrintable(pool_.errorString()));
     Session &s = *lease;
+    X11Client *x = s.x11();
+    if (!x)
+        QSKIP("the server's order of events is read on X11");
     const QImage launcher = waitForLauncher(s);
     QVERIFY2(!launcher.isNull(), "the launcher did not show");
+    const auto window = s.appWindow();
+    QVERIFY(window);
 
-    s.x.click(thumbnailCentre(kScreen, thumbnailAt("imgBoxGreen")));
-    QVERIFY2(waitForPointer(s.x, true, kPointerTimeoutMs), "the pointer was never hidden");
-    // Beside pnlControl: on the launcher this point is empty white surface.
-    s.x.click(60, 400);
-    QVERIFY2(pointerHidden(s.x), "drawing had already ended when the click was made");
+    X11Client::Cursor during;
+    QString error;
+    const auto trace = catchDrawing(s, *x, window->id, thumbnailCentre(kScreen, thumbnail),
+                                    [&](ServerTrace &held, const X11Client::Cursor &shown) {
+                                        during = shown;
+                                        if (clickWhileDrawing) {
+                                            s.client.singleClick(kBesideLauncher);
+                                            held.mark();
+                                        }
+                                    },
+                                    &error);
+    QVERIFY2(trace, qPrintable(error));
+    QVERIFY2(during.hidden, "the pointer shown while the lines are drawn has visible pixels");
 
+    auto shownAgain = [](const QList<ServerTrace::Event> &events) {
+        return std::count_if(events.begin(), events.end(),
+                             [](const auto &e) { return e.kind == Kind::CursorChange; }) >= 2;
+    };
+    QVERIFY2(trace->waitUntil(shownAgain, kDrawTimeoutMs), "the pointer was not shown again");
+    if (!clickWhileDrawing)
+        s.client.singleClick(kBesideLauncher);
     const bool back =
-        s.x.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); }, kDrawTimeoutMs);
-    QVERIFY2(back, qPrintable(imageMismatch(s.x.lastGrab(), launcher)));
-    QTest::qWait(800);
-    const QString still = imageMismatch(s.x.grab(), launcher);
+        s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); }, kDrawTimeoutMs);
+    QVERIFY2(back, qPrintable(imageMismatch(s.client.lastGrab(), launcher)));
+    // Everything the clicks set off has run: the launcher is still there.
+    QVERIFY(x->syncWithProgram(window->id));
+    const QString still = imageMismatch(s.client.grab(), launcher);
     QVERIFY2(still.isEmpty(), qPrintable(QStringLiteral("the launcher did not stay: ") + still));
-    QVERIFY2(!pointerHidden(s.x), "the pointer stayed hidden");
+    const X11Client::Cursor after = x->cursor();
+    QVERIFY2(!after.hidden, "the pointer has no visible pixel after drawing");
+    trace->mark();
+
+    const QList<ServerTrace::Event> &events = trace->events();
+    const QList<qsizetype> changes = trace->positions(Kind::CursorChange);
+    const QList<qsizetype> lines = linePositions(events);
+    QCOMPARE(changes.size(), 2); // hidden once, shown once: no second box test
+    QCOMPARE(after.serial, events[changes[1]].cursorSerial);
+    QVERIFY(!lines.isEmpty());
+    QVERIFY2(changes[0] < lines.first(), "a line was drawn before the pointer was hidden");
+    QCOMPARE(events[lines.last()].area, lastLine(kScreen));
+    QVERIFY2(lines.last() < changes[1], "the pointer came back before the last line was drawn");
+    // 62177 lines, less the first frame's rightmost column, which lies one
+    // column beyond the window and draws nothing there.
+    QCOMPARE(lines.size(), 62176);
+    // Nothing else drawn from the first line to the last: no launcher over
+    // an unfinished pattern.
+    const auto drawn = std::count_if(events.begin() + lines.first(), events.begin() + lines.last() + 1,
+                                     [](const auto &e) { return e.kind == Kind::Drawing; });
+    QCOMPARE(drawn, lines.size());
+    if (clickWhileDrawing)
+        QVERIFY2(trace->positions(Kind::Mark).first() < changes[1], "the click came after the drawing");
 }
 
 VELMORA_TEST_MAIN(BoxScreenTest)

@@ -3,13 +3,13 @@
 // cells put them, the circles reaching the sides of their boxes, two colours
 // only, and one click back to the launcher.
 #include "harness/Launcher.h"
-#include "harness/XSession.h"
+#include "harness/SessionPool.h"
 #include "support/TestMain.h"
 
 #include <QList>
 #include <QTest>
 
-using namespace XHarness;
+using namespace Harness;
 
 namespace {
 
@@ -156,11 +156,11 @@ void GeometryScreenTest::figure()
     const QImage launcher = waitForLauncher(s);
     QVERIFY2(!launcher.isNull(), "the launcher did not show");
 
-    s.x.click(thumbnailCentre(screen, thumbnail));
+    s.client.click(thumbnailCentre(screen, thumbnail));
     const auto otherColour = [&](QRgb c) { return !sameColour(c, pen) && !sameColour(c, paper); };
     QString wrong;
     const QImage expected = grid ? expectedGrid(screen, columns, rows, pen, paper) : QImage();
-    const bool drawn = s.x.waitUntil([&](const QImage &i) {
+    const bool drawn = s.client.waitUntil([&](const QImage &i) {
         if (const auto odd = firstPixel(i, i.rect(), otherColour))
             wrong = QStringLiteral("(%1, %2) is %3").arg(odd->x()).arg(odd->y()).arg(colourName(i.pixel(*odd)));
         else
@@ -169,9 +169,9 @@ void GeometryScreenTest::figure()
     });
     QVERIFY2(drawn, qPrintable(wrong));
 
-    s.x.click(screen.width() / 2, screen.height() / 2);
-    const bool back = s.x.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); });
-    QVERIFY2(back, qPrintable(imageMismatch(s.x.lastGrab(), launcher)));
+    s.client.click(screen.width() / 2, screen.height() / 2);
+    const bool back = s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); });
+    QVERIFY2(back, qPrintable(imageMismatch(s.client.lastGrab(), launcher)));
 }
 
 VELMORA_TEST_MAIN(GeometryScreenTest)

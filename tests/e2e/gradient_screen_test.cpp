@@ -3,14 +3,14 @@
 // first and last band read back from the screen, and one click back to the
 // launcher.
 #include "harness/Launcher.h"
-#include "harness/XSession.h"
+#include "harness/SessionPool.h"
 #include "support/GradientRule.h"
 #include "support/TestMain.h"
 
 #include <QTest>
 #include <QVector>
 
-using namespace XHarness;
+using namespace Harness;
 
 namespace {
 
@@ -132,9 +132,9 @@ void GradientScreenTest::ramp()
     QVERIFY2(!launcher.isNull(), "the launcher did not show");
 
     const QImage expected = expectedScreen(screen, direction, low, high);
-    s.x.click(thumbnailCentre(screen, thumbnail));
-    const bool drawn = s.x.waitUntil([&](const QImage &i) { return imageMismatch(i, expected).isEmpty(); });
-    const QImage shown = s.x.lastGrab();
+    s.client.click(thumbnailCentre(screen, thumbnail));
+    const bool drawn = s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, expected).isEmpty(); });
+    const QImage shown = s.client.lastGrab();
     const bool columns = direction == 2 || direction == 4;
     if (!drawn) {
         // Say first whether the lines are uniform, then what differs.
@@ -157,9 +157,9 @@ void GradientScreenTest::ramp()
     for (int p = lastDrawn + 1; p < extent; ++p)
         QCOMPARE(colourName(line[p]), colourName(high));
 
-    s.x.click(screen.width() / 2, screen.height() / 2);
-    const bool back = s.x.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); });
-    QVERIFY2(back, qPrintable(imageMismatch(s.x.lastGrab(), launcher)));
+    s.client.click(screen.width() / 2, screen.height() / 2);
+    const bool back = s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); });
+    QVERIFY2(back, qPrintable(imageMismatch(s.client.lastGrab(), launcher)));
 }
 
 VELMORA_TEST_MAIN(GradientScreenTest)

@@ -3,7 +3,8 @@
 // the click that brings the launcher back, closing from the exit picture, and
 // input that must change nothing.
 #include "harness/Launcher.h"
-#include "harness/XSession.h"
+#include "harness/SessionPool.h"
+#include "harness/x11/X11Client.h"
 #include "support/TestMain.h"
 
 #include <QHash>
@@ -11,25 +12,41 @@
 
 #include <X11/keysym.h>
 
-using namespace XHarness;
+using namespace Harness;
 
 namespace {
 
 constexpr QRgb kWhite = 0xffffffff;
 
-// Screen sizes with the places of pnlControl and imgExit that the window's
-// resize rule gives for them.
+// Screen sizes (and resolutions) with the places of pnlControl and imgExit
+// that the window's resize rule gives for them: the same at any dpi and
+// scale factor, since layout positions are device pixels.
 struct Layout {
     const char *name;
     QSize screen;
+    int dpi;
+    const char *environment; // for the program; may be empty
     QPoint panel;
     QPoint exit;
 };
 constexpr Layout kLayouts[] = {
-    {"1366x768", QSize(1366, 768), QPoint(340, 167), QPoint(1324, 726)},
-    {"800x600", QSize(800, 600), QPoint(57, 83), QPoint(758, 558)},
-    {"1024x768", QSize(1024, 768), QPoint(169, 167), QPoint(982, 726)},
+    {"1366x768", QSize(1366, 768), 96, "", QPoint(340, 167), QPoint(1324, 726)},
+    {"800x600", QSize(800, 600), 96, "", QPoint(57, 83), QPoint(758, 558)},
+    {"1024x768", QSize(1024, 768), 96, "", QPoint(169, 167), QPoint(982, 726)},
+    {"1024x768 at 192 dpi, scale factor 2", QSize(1024, 768), 192, "QT_SCALE_FACTOR=2", QPoint(169, 167),
+     QPoint(982, 726)},
 };
+
+// The first heading's text, "GRADIENT TEST", at pnlControl's top-left
+// corner, with one pixel of slack.
+constexpr QSize kHeadingSize(122, 19);
+// The heading's strokes are drawn in this grey.
+constexpr QRgb kHeadingGrey = qRgb(128, 128, 128);
+
+QStringList programEnvironment(const Layout &l)
+{
+    return *l.environment ? QStringList{QLatin1String(l.environment)} : QStringList();
+}
 
 bool isWhite(QRgb p)
 {
@@ -44,14 +61,14 @@ bool isWhite(QRgb p)
 QString roundTrip(Session &s, QPoint panel, const QImage &launcher)
 {
     const QRgb gray = qRgb(128, 128, 128);
-    s.x.click(panel + thumbnailAt("imgFullGray"));
-    if (!s.x.waitUntil([&](const QImage &i) { return colourMismatch(i, s.screenRect(), gray).isEmpty(); }))
+    s.client.click(panel + thumbnailAt("imgFullGray"));
+    if (!s.client.waitUntil([&](const QImage &i) { return colourMismatch(i, s.screenRect(), gray).isEmpty(); }))
         return QStringLiteral("imgFullGray did not fill the screen: ") +
-               (s.app.isRunning() ? colourMismatch(s.x.lastGrab(), s.screenRect(), gray)
+               (s.app.isRunning() ? colourMismatch(s.client.lastGrab(), s.screenRect(), gray)
                                   : QStringLiteral("the program has ended"));
-    s.x.click(s.screenRect().center());
-    if (!s.x.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); }))
-        return QStringLiteral("the launcher did not come back: ") + imageMismatch(s.x.lastGrab(), launcher);
+    s.client.click(s.screenRect().center());
+    if (!s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); }))
+        return QStringLiteral("the launcher did not come back: ") + imageMismatch(s.client.lastGrab(), launcher);
     return {};
 }
 
@@ -88,33 +105,42 @@ QImage LauncherTest::launcherOf(Session &s, QPoint panel)
     if (auto it = launchers_.constFind(s.app.pid()); it != launchers_.constEnd())
         return *it;
     // The first heading's text marks a painted launcher.
-    const QRect heading(panel, QSize(122, 19));
-    if (!s.x.waitUntil([&](const QImage &i) { return firstPixel(i, heading, std::not_fn(isWhite)).has_value(); }))
+    const QRect heading(panel, kHeadingSize);
+    if (!s.client.waitUntil([&](const QImage &i) { return firstPixel(i, heading, std::not_fn(isWhite)).has_value(); }))
         return {};
-    launchers_.insert(s.app.pid(), s.x.lastGrab());
-    return s.x.lastGrab();
+    launchers_.insert(s.app.pid(), s.client.lastGrab());
+    return s.client.lastGrab();
 }
 
 void LauncherTest::layout_data()
 {
     QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QStringList>("environment");
     QTest::addColumn<QPoint>("panel");
     QTest::addColumn<QPoint>("exit");
     for (const Layout &l : kLayouts)
-        QTest::newRow(l.name) << l.screen << l.panel << l.exit;
+        QTest::newRow(l.name) << l.screen << l.dpi << programEnvironment(l) << l.panel << l.exit;
 }
 
-// The launcher's text lies in pnlControl and starts at its top-left corner;
-// the exit picture answers clicks on exactly its 34 x 34 square and ends the
-// program with status 0.
+// One window exactly over the screen; the launcher's text lies in pnlControl,
+// starts at its top-left corner with the heading's grey strokes, and all
+// else is white; the exit picture answers clicks on exactly its 34 x 34
+// square and ends the program with status 0.
 void LauncherTest::layout()
 {
     QFETCH(QSize, screen);
+    QFETCH(int, dpi);
+    QFETCH(QStringList, environment);
     QFETCH(QPoint, panel);
     QFETCH(QPoint, exit);
 
     Session s;
-    QVERIFY2(s.start({screen}), qPrintable(s.errorString()));
+    QVERIFY2(s.start({screen, dpi, environment}), qPrintable(s.errorString()));
+    if (const auto windows = s.client.topLevels()) {
+        QCOMPARE(windows->size(), 1);
+        QCOMPARE(windows->first().geometry, QRect(QPoint(0, 0), screen));
+    }
     const QImage launcher = launcherOf(s, panel);
     QVERIFY(!launcher.isNull());
 
@@ -129,21 +155,24 @@ void LauncherTest::layout()
     // Heading glyphs start a few pixels in: side bearing and the space above capitals.
     QVERIFY2(QRect(panel, QSize(3, 9)).contains(ink.topLeft()),
              qPrintable(QStringLiteral("text starts at (%1, %2)").arg(ink.left()).arg(ink.top())));
+    QVERIFY(countPixels(launcher, QRect(panel, kHeadingSize), kHeadingGrey) > 0);
 
     // Just outside the square, up-left and down-right: nothing happens.
-    s.x.click(exitRect.topLeft() - QPoint(1, 1));
-    s.x.click(exitRect.bottomRight() + QPoint(1, 1));
+    s.client.click(exitRect.topLeft() - QPoint(1, 1));
+    s.client.click(exitRect.bottomRight() + QPoint(1, 1));
     const QString trip = roundTrip(s, panel, launcher);
     QVERIFY2(trip.isEmpty(), qPrintable(trip));
 
     // Its top-left pixel: the program ends.
-    s.x.click(exitRect.topLeft());
+    s.client.click(exitRect.topLeft());
     QCOMPARE(s.app.waitForExit(), 0);
 }
 
 void LauncherTest::fullScreenColours_data()
 {
     QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QStringList>("environment");
     QTest::addColumn<QPoint>("panel");
     QTest::addColumn<QPoint>("thumbnail");
     QTest::addColumn<QRgb>("colour");
@@ -169,7 +198,8 @@ void LauncherTest::fullScreenColours_data()
             {"imgFullBlue", QPoint(528, 139), qRgb(0, 0, 255), QPoint(l.screen.width() / 2, l.screen.height() / 2)},
         };
         for (const auto &e : entries)
-            QTest::addRow("%s %s", l.name, e.name) << l.screen << l.panel << e.offset << e.colour << e.endClick;
+            QTest::addRow("%s %s", l.name, e.name) << l.screen << l.dpi << programEnvironment(l) << l.panel << e.offset
+                                                   << e.colour << e.endClick;
     }
 }
 
@@ -179,27 +209,29 @@ void LauncherTest::fullScreenColours_data()
 void LauncherTest::fullScreenColours()
 {
     QFETCH(QSize, screen);
+    QFETCH(int, dpi);
+    QFETCH(QStringList, environment);
     QFETCH(QPoint, panel);
     QFETCH(QPoint, thumbnail);
     QFETCH(QRgb, colour);
     QFETCH(QPoint, endClick);
 
-    auto lease = pool_.acquire({screen});
+    auto lease = pool_.acquire({screen, dpi, environment});
     QVERIFY2(lease, qPrintable(pool_.errorString()));
     Session &s = *lease;
     const QImage launcher = launcherOf(s, panel);
     QVERIFY(!launcher.isNull());
 
     for (const QPoint corner : {QPoint(0, 0), QPoint(kPictureSide - 1, kPictureSide - 1)}) {
-        s.x.click(panel + thumbnail + corner);
+        s.client.click(panel + thumbnail + corner);
         const bool filled =
-            s.x.waitUntil([&](const QImage &i) { return colourMismatch(i, s.screenRect(), colour).isEmpty(); });
-        QVERIFY2(filled, qPrintable(colourMismatch(s.x.lastGrab(), s.screenRect(), colour)));
+            s.client.waitUntil([&](const QImage &i) { return colourMismatch(i, s.screenRect(), colour).isEmpty(); });
+        QVERIFY2(filled, qPrintable(colourMismatch(s.client.lastGrab(), s.screenRect(), colour)));
 
-        s.x.click(endClick);
-        s.x.move(0, 0); // off the asterisk, whose hint would cover the launcher
-        const bool back = s.x.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); });
-        QVERIFY2(back, qPrintable(imageMismatch(s.x.lastGrab(), launcher)));
+        s.client.click(endClick);
+        s.client.move(0, 0); // off the asterisk, whose hint would cover the launcher
+        const bool back = s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); });
+        QVERIFY2(back, qPrintable(imageMismatch(s.client.lastGrab(), launcher)));
     }
 }
 
@@ -214,11 +246,11 @@ void LauncherTest::exitPartlyCovered()
     const QImage launcher = launcherOf(s, panel);
     QVERIFY(!launcher.isNull());
 
-    s.x.click(615, 456);
+    s.client.click(615, 456);
     const QString trip = roundTrip(s, panel, launcher);
     QVERIFY2(trip.isEmpty(), qPrintable(trip));
 
-    s.x.click(615, 457);
+    s.client.click(615, 457);
     QCOMPARE(s.app.waitForExit(), 0);
 }
 
@@ -258,22 +290,26 @@ void LauncherTest::inputOutsideTheEntries()
     QVERIFY(!launcher.isNull());
 
     if (keysym) {
+        X11Client *x = s.x11();
+        if (!x)
+            QSKIP("keys are sent to a window on X11");
         // No window manager hands out the focus; give it to the window so
         // that the key really reaches the program.
         const std::optional<TopLevel> window = s.appWindow();
         QVERIFY(window.has_value());
-        s.x.setFocus(window->id);
-        QCOMPARE(s.x.focus(), window->id);
-        QVERIFY(s.x.key(keysym));
+        x->setFocus(window->id);
+        QCOMPARE(x->focus(), window->id);
+        QVERIFY(x->key(keysym));
     } else if (doubleClick) {
-        s.x.doubleClick(at.x(), at.y());
+        s.client.doubleClick(at.x(), at.y());
     } else {
-        s.x.click(at);
+        s.client.click(at);
     }
 
     const QString trip = roundTrip(s, panel, launcher);
     QVERIFY2(trip.isEmpty(), qPrintable(trip));
-    QCOMPARE(s.x.topLevels().size(), 1);
+    if (const auto windows = s.client.topLevels())
+        QCOMPARE(windows->size(), 1);
 }
 
 VELMORA_TEST_MAIN(LauncherTest)

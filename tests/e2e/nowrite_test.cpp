@@ -2,7 +2,7 @@
 // under strace through every family of tests, and the system calls that
 // create, change or remove files, and every socket it makes, are read back.
 #include "harness/Launcher.h"
-#include "harness/XSession.h"
+#include "harness/Session.h"
 #include "support/TestMain.h"
 
 #include <QDir>
@@ -11,7 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-using namespace XHarness;
+using namespace Harness;
 
 namespace {
 
@@ -56,8 +56,13 @@ private slots:
 void NoWriteTest::writesNothingAndOpensNoNetworkSocket()
 {
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
-    if (strace.isEmpty())
+    if (strace.isEmpty()) {
+        // Where every tool is installed (scripts/test.sh, and so CI), a
+        // missing one is a fault of the set-up, not a reason to skip.
+        if (qEnvironmentVariableIsSet("VELMORA_REQUIRE_TOOLS"))
+            QFAIL("strace is not installed, and VELMORA_REQUIRE_TOOLS is set");
         QSKIP("strace is not installed");
+    }
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString runtime = dir.filePath(QStringLiteral("runtime"));
@@ -85,7 +90,7 @@ void NoWriteTest::writesNothingAndOpensNoNetworkSocket()
         QVERIFY2(started, qPrintable(s.errorString()));
         const QPoint black = launcherOrigin(kScreen) + kFullBlackAt;
         auto launcherBack = [&] {
-            return s.x.waitUntil(
+            return s.client.waitUntil(
                 [&](const QImage &screen) {
                     return sameColour(screen.pixel(5, 5), qRgb(255, 255, 255)) &&
                            sameColour(screen.pixel(black + QPoint(2, 2)), qRgb(0, 0, 0)); // imgFullBlack
@@ -100,15 +105,15 @@ void NoWriteTest::writesNothingAndOpensNoNetworkSocket()
                        {"imgGeometry2", 1}};
         QVERIFY(launcherBack());
         for (const auto &entry : entries) {
-            s.x.click(thumbnailCentre(kScreen, thumbnailAt(entry.thumbnail)));
-            QVERIFY(s.x.waitUntil([&](const QImage &screen) {
+            s.client.click(thumbnailCentre(kScreen, thumbnailAt(entry.thumbnail)));
+            QVERIFY(s.client.waitUntil([&](const QImage &screen) {
                 return !sameColour(screen.pixel(black + QPoint(1, 1)), kThumbnailBorder); // launcher gone
             }));
             for (int i = 0; i < entry.endingClicks; ++i)
-                clickAfterGap(s.x, QPoint(512, 700));
+                s.client.singleClick(QPoint(512, 700));
             QVERIFY(launcherBack());
         }
-        s.x.click(exitCentre(kScreen));
+        s.client.click(exitCentre(kScreen));
         QCOMPARE(s.app.waitForExit(10000), 0);
     }
 

@@ -1,22 +1,24 @@
 // Random input on a real X server, seeded and reproducible: clicks, double
 // clicks, presses released elsewhere, keys and window resizes over the
-// launcher and every kind of test. Afterwards the program still runs, the
-// pointer is visible, at most four clicks bring back the white launcher, and
-// the launcher is centred for the window's size.
+// launcher and every kind of test. Once the program has worked off all of it,
+// it still runs, the pointer is visible, at most four clicks bring back the
+// white launcher, and the launcher is centred for the window's size.
 #include "harness/Launcher.h"
-#include "harness/WindowControl.h"
-#include "harness/XSession.h"
+#include "harness/Session.h"
+#include "harness/x11/X11Client.h"
 #include "support/TestMain.h"
 
 #include <X11/keysym.h>
 
 #include <random>
 
-using namespace XHarness;
+using namespace Harness;
 
 namespace {
 
 const QSize kScreen(800, 600);
+// Up to 1500 events may have queued up, among them whole box tests.
+constexpr int kWorkOffTimeoutMs = 60000;
 
 } // namespace
 
@@ -40,10 +42,13 @@ void RandomInputTest::randomSession()
     QFETCH(uint, seed);
     QFETCH(int, events);
     Session s;
+    X11Client *x = s.x11();
+    if (!x)
+        QSKIP("keys, window moves and the round trip through the program are X11's");
     QVERIFY2(s.start(SessionOptions(kScreen)), qPrintable(s.errorString()));
     const auto window = s.appWindow();
     QVERIFY(window);
-    s.x.setFocus(window->id);
+    x->setFocus(window->id);
 
     std::mt19937 rng(seed);
     auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -70,23 +75,23 @@ void RandomInputTest::randomSession()
     for (int i = 0; i < events; ++i) {
         const int action = uniform(0, 99);
         if (action < 35) {
-            s.x.click(thumbnailPoint());
+            s.client.click(thumbnailPoint());
         } else if (action < 60) {
-            s.x.click(randomPoint());
+            s.client.click(randomPoint());
         } else if (action < 70) {
             const QPoint p = randomPoint();
-            s.x.doubleClick(p.x(), p.y());
+            s.client.doubleClick(p.x(), p.y());
         } else if (action < 80) {
             const QPoint from = uniform(0, 1) ? thumbnailPoint() : randomPoint(), to = randomPoint();
-            s.x.move(from.x(), from.y());
-            s.x.press();
-            s.x.move(to.x(), to.y());
-            s.x.release();
+            s.client.move(from.x(), from.y());
+            s.client.press();
+            s.client.move(to.x(), to.y());
+            s.client.release();
         } else if (action < 90) {
-            s.x.key(keys[uniform(0, int(std::size(keys)) - 1)]);
+            x->key(keys[uniform(0, int(std::size(keys)) - 1)]);
         } else if (action < 95) {
             size = uniform(0, 2) ? QSize(uniform(1, kScreen.width()), uniform(1, kScreen.height())) : kScreen;
-            moveResizeWindow(s.x, window->id, QRect(QPoint(0, 0), size));
+            x->moveResizeWindow(window->id, QRect(QPoint(0, 0), size));
         } else {
             QTest::qWait(uniform(0, 300));
         }
@@ -94,31 +99,23 @@ void RandomInputTest::randomSession()
             QVERIFY2(s.app.isRunning(), qPrintable(QStringLiteral("ended after event %1").arg(i)));
     }
 
-    moveResizeWindow(s.x, window->id, QRect(QPoint(0, 0), kScreen));
+    x->moveResizeWindow(window->id, QRect(QPoint(0, 0), kScreen));
     size = kScreen;
-    // Let the program work off what queued up: the screen stays the same.
-    QImage previous;
-    QVERIFY(s.x.waitUntil(
-        [&](const QImage &screen) {
-            QTest::qWait(300);
-            const bool settled = screen == previous;
-            previous = screen;
-            return settled;
-        },
-        60000));
+    // The program works off what queued up; a test pattern is drawn to its
+    // end before the next event is handled.
+    QVERIFY2(x->syncWithProgram(window->id, kWorkOffTimeoutMs), "the program did not answer");
     QVERIFY(s.app.isRunning());
-    QVERIFY2(!pointerHidden(s.x), "the pointer was left hidden");
+    QVERIFY2(!x->pointerHidden(), "the pointer was left hidden");
 
     // The corner lies on the window itself, or on the text test's top-left
     // label: a click there ends any test, or moves the text test on.
     int clicks = 0;
-    while (!launcherShows(s.x.grab(), size) && clicks < 4) {
-        s.x.click(1, 1);
+    while (!launcherShows(s.client.grab(), size) && clicks < 4) {
+        s.client.singleClick(QPoint(1, 1));
         ++clicks;
-        s.x.waitUntil([&](const QImage &screen) { return launcherShows(screen, size); }, 1000);
-        QTest::qWait(500); // the next click must not make a double click
+        QVERIFY2(x->syncWithProgram(window->id), "the program did not answer");
     }
-    QVERIFY2(s.x.waitUntil([&](const QImage &screen) { return launcherShows(screen, size); }, 3000),
+    QVERIFY2(launcherShows(s.client.grab(), size),
              qPrintable(QStringLiteral("no launcher after %1 clicks").arg(clicks)));
     QVERIFY(s.app.isRunning());
 }

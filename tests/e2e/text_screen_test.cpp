@@ -3,12 +3,12 @@
 // and in the centre, in the stage's two colours and nothing else; the click
 // after the fourth stage brings back the launcher.
 #include "harness/Launcher.h"
-#include "harness/XSession.h"
+#include "harness/Session.h"
 #include "support/TestMain.h"
 
 #include <QTest>
 
-using namespace XHarness;
+using namespace Harness;
 
 namespace {
 
@@ -118,14 +118,14 @@ void TextScreenTest::fourStages()
     const QImage launcher = waitForLauncher(s);
     QVERIFY2(!launcher.isNull(), "the launcher did not show");
 
-    s.x.click(thumbnailCentre(kScreen, thumbnailAt("imgTextBlack")));
+    s.client.click(thumbnailCentre(kScreen, thumbnailAt("imgTextBlack")));
     QImage previous;
     int smallHeight = 0;
     for (int i = 0; i < 4; ++i) {
         const int stage = i + 1;
         Blocks b;
         QString wrong;
-        const bool shown = s.x.waitUntil([&](const QImage &screen) {
+        const bool shown = s.client.waitUntil([&](const QImage &screen) {
             wrong = checkStage(screen, stages[i].paper, stages[i].ink, b);
             if (wrong.isEmpty() && stage % 2 == 0)
                 wrong = imageMismatch(screen, inverted(previous)); // the same text, colours swapped
@@ -136,13 +136,13 @@ void TextScreenTest::fourStages()
         QVERIFY2(shown, qPrintable(QStringLiteral("stage %1: %2").arg(stage).arg(wrong)));
         if (stage == 1)
             smallHeight = b.topLeft.height();
-        previous = s.x.lastGrab();
+        previous = s.client.lastGrab();
 
-        clickAfterGap(s.x, stages[i].clickAfter);
+        s.client.singleClick(stages[i].clickAfter);
     }
 
-    const bool back = s.x.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); });
-    QVERIFY2(back, qPrintable(imageMismatch(s.x.lastGrab(), launcher)));
+    const bool back = s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); });
+    QVERIFY2(back, qPrintable(imageMismatch(s.client.lastGrab(), launcher)));
 }
 
 VELMORA_TEST_MAIN(TextScreenTest)

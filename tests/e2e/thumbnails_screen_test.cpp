@@ -2,13 +2,13 @@
 // stands at its place, unscaled and pixel for pixel, and the green box
 // thumbnail's extra column shows the panel's white.
 #include "harness/Launcher.h"
-#include "harness/XSession.h"
+#include "harness/SessionPool.h"
 #include "support/TestMain.h"
 #include "ui/thumbnails/Thumbnails.h"
 
 #include <QTest>
 
-using namespace XHarness;
+using namespace Harness;
 
 namespace {
 
@@ -52,10 +52,10 @@ void ThumbnailsScreenTest::pictureAtItsPlace()
     auto lease = pool_.acquire({kScreen});
     QVERIFY2(lease, qPrintable(pool_.errorString()));
     const QRect area(topLeft, QSize(kSide, kSide));
-    const bool shown = lease->x.waitUntil([&](const QImage &screen) {
+    const bool shown = lease->client.waitUntil([&](const QImage &screen) {
         return imageMismatch(screen.copy(area), expected).isEmpty();
     });
-    QVERIFY2(shown, qPrintable(imageMismatch(lease->x.lastGrab().copy(area), expected)));
+    QVERIFY2(shown, qPrintable(imageMismatch(lease->client.lastGrab().copy(area), expected)));
 }
 
 // imgBoxGreen is one column wider than its picture: the picture is not
@@ -66,11 +66,11 @@ void ThumbnailsScreenTest::greenBoxExtraColumnIsWhite()
     QVERIFY2(lease, qPrintable(pool_.errorString()));
     const QPoint box = kPanel + thumbnailAt("imgBoxGreen");
     const QImage picture = Thumbnails::picture(QStringLiteral("imgBoxGreen")).convertToFormat(QImage::Format_RGB32);
-    QVERIFY(lease->x.waitUntil([&](const QImage &screen) {
+    QVERIFY(lease->client.waitUntil([&](const QImage &screen) {
         return imageMismatch(screen.copy(QRect(box, QSize(kSide, kSide))), picture).isEmpty();
     }));
     const QRect extra(box + QPoint(kSide, 0), QSize(1, kSide));
-    const QString wrong = colourMismatch(lease->x.lastGrab(), extra, qRgb(255, 255, 255));
+    const QString wrong = colourMismatch(lease->client.lastGrab(), extra, qRgb(255, 255, 255));
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 

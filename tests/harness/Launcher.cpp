@@ -3,11 +3,10 @@
 #include "ui/thumbnails/Thumbnails.h"
 
 #include <QRect>
-#include <QTest>
 
 #include <cstring>
 
-namespace XHarness {
+namespace Harness {
 
 namespace {
 
@@ -79,15 +78,9 @@ QImage waitForLauncher(Session &s)
 {
     const QRect black(launcherOrigin(s.options().screen) + kFullBlackAt, QSize(kPictureSide, kPictureSide));
     const QImage picture = Thumbnails::picture(QStringLiteral("imgFullBlack")).convertToFormat(QImage::Format_RGB32);
-    if (!s.x.waitUntil([&](const QImage &i) { return imageMismatch(i.copy(black), picture).isEmpty(); }))
+    if (!s.client.waitUntil([&](const QImage &i) { return imageMismatch(i.copy(black), picture).isEmpty(); }))
         return {};
-    return s.x.lastGrab();
+    return s.client.lastGrab();
 }
 
-void clickAfterGap(XClient &x, QPoint p)
-{
-    QTest::qWait(kClickGapMs);
-    x.click(p);
-}
-
-} // namespace XHarness
+} // namespace Harness

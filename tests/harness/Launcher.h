@@ -1,11 +1,11 @@
 #pragma once
 // The launcher as end-to-end tests meet it on the screen: where its block,
-// its thumbnails and the exit picture lie for a screen size, how to tell that
-// it shows, and how to click the program twice without making a double click.
+// its thumbnails and the exit picture lie for a screen size, and how to tell
+// that it shows.
 //
 // The thumbnails' places are written down as figures, not taken from the
 // program's layout code, so a test may also check the screen against them.
-#include "harness/XSession.h"
+#include "harness/Session.h"
 
 #include <QImage>
 #include <QPoint>
@@ -14,7 +14,7 @@
 
 #include <span>
 
-namespace XHarness {
+namespace Harness {
 
 // The launcher block (pnlControl).
 constexpr QSize kLauncherSize(685, 434);
@@ -60,10 +60,4 @@ bool launcherShows(const QImage &image, QSize screen);
 // reference for the way back to the launcher, or a null image on time-out.
 QImage waitForLauncher(Session &s);
 
-// Two clicks on the program at least this far apart are two single clicks,
-// never a double click.
-constexpr int kClickGapMs = 600;
-// Waits kClickGapMs, then clicks at `p`.
-void clickAfterGap(XClient &x, QPoint p);
-
-} // namespace XHarness
+} // namespace Harness

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QtGlobal>
 
-namespace XHarness {
+namespace Harness {
 
 QString colourName(QRgb colour)
 {
@@ -168,4 +168,4 @@ QString currentTestName()
     return name;
 }
 
-} // namespace XHarness
+} // namespace Harness

@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-namespace XHarness {
+namespace Harness {
 
 using PixelTest = std::function<bool(QRgb)>;
 
@@ -60,4 +60,4 @@ QString saveImage(const QImage &image, const QString &name);
 // "<test function>_<data tag>", the default name of failure artefacts.
 QString currentTestName();
 
-} // namespace XHarness
+} // namespace Harness

@@ -4,15 +4,15 @@
 //
 //   make_screenshots OUTPUT_DIR
 #include "harness/Launcher.h"
-#include "harness/XSession.h"
+#include "harness/Session.h"
+#include "harness/x11/X11Client.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTest>
 
 #include <cstdio>
 
-using namespace XHarness;
+using namespace Harness;
 
 namespace {
 
@@ -37,11 +37,14 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("VELMORA_BIN"))
         qputenv("VELMORA_BIN", QByteArray(VELMORA_BIN_PATH));
 
-    Session s;
+    Session s(Backend::X11);
     if (!s.start(SessionOptions(kScreen))) {
         std::fprintf(stderr, "cannot start: %s\n", qPrintable(s.errorString()));
         return 1;
     }
+    const auto window = s.appWindow();
+    if (!window)
+        return 1;
     auto save = [&](const QImage &image, const char *name) {
         const QString path = out.filePath(QLatin1String(name) + QStringLiteral(".png"));
         if (!image.save(path))
@@ -49,11 +52,11 @@ int main(int argc, char **argv)
         std::printf("%s\n", qPrintable(path));
         return true;
     };
-    if (!s.x.waitUntil(launcherShown))
+    if (!s.client.waitUntil(launcherShown))
         return 1;
     // The launcher block with a margin of white around it.
     const QRect block(launcherOrigin(kScreen), kLauncherSize);
-    if (!save(s.x.grab().copy(block.adjusted(-16, -16, 16, 16)), "launcher"))
+    if (!save(s.client.grab().copy(block.adjusted(-16, -16, 16, 16)), "launcher"))
         return 1;
 
     struct Shot {
@@ -72,21 +75,22 @@ int main(int argc, char **argv)
         {"circles", "imgGeometry1", 0, {}, true},                  // black circles
     };
     for (const Shot &shot : shots) {
-        s.x.click(thumbnailCentre(kScreen, thumbnailAt(shot.thumbnail)));
-        s.x.waitUntil([](const QImage &screen) { return !launcherShown(screen); });
+        s.client.click(thumbnailCentre(kScreen, thumbnailAt(shot.thumbnail)));
+        s.client.waitUntil([](const QImage &screen) { return !launcherShown(screen); });
         for (int i = 0; i < shot.stageClicks; ++i)
-            clickAfterGap(s.x, QPoint(512, 700));
-        QTest::qWait(800); // let the drawing finish
-        QImage screen = s.x.grab();
+            s.client.singleClick(QPoint(512, 700));
+        if (!s.x11()->syncWithProgram(window->id)) // the drawing has finished
+            return 1;
+        QImage screen = s.client.grab();
         if (!shot.cut.isEmpty())
             screen = screen.copy(shot.cut);
         if (shot.halve)
             screen = screen.scaled(screen.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (!save(screen, shot.name))
             return 1;
-        while (!launcherShown(s.x.grab()))
-            clickAfterGap(s.x, QPoint(512, 700));
+        while (!launcherShown(s.client.grab()))
+            s.client.singleClick(QPoint(512, 700));
     }
-    s.x.click(exitCentre(kScreen));
+    s.client.click(exitCentre(kScreen));
     return s.app.waitForExit() == 0 ? 0 : 1;
 }

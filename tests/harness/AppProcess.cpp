@@ -1,0 +1,126 @@
+#include "harness/AppProcess.h"
+
+#include "harness/ChildProcess.h"
+#include "harness/DisplayServer.h"
+
+#include <QProcessEnvironment>
+#include <QTest>
+
+#include <csignal>
+
+namespace Harness {
+
+namespace {
+
+constexpr int kProcessStartMs = 5000;
+constexpr int kProcessStopMs = 3000;
+
+// Variables by which Qt picks a desktop's platform theme (and with it
+// fonts, palettes and input timings), and the addresses of display servers
+// other than the test's own.
+constexpr const char *kWithheldVariables[] = {
+    "QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+    "DISPLAY",              "WAYLAND_DISPLAY",
+};
+
+void insertEntries(QProcessEnvironment &env, const QStringList &entries)
+{
+    for (const QString &entry : entries) {
+        const qsizetype eq = entry.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            env.insert(entry.left(eq), entry.mid(eq + 1));
+    }
+}
+
+} // namespace
+
+AppProcess::~AppProcess()
+{
+    if (process_ && QTest::currentTestFailed())
+        printOutput();
+    kill();
+}
+
+QString AppProcess::binary()
+{
+    return qEnvironmentVariable("VELMORA_BIN");
+}
+
+bool AppProcess::start(const DisplayServer &server, const QStringList &environment)
+{
+    kill();
+    error_.clear();
+    const QString program = binary();
+    if (program.isEmpty()) {
+        error_ = QStringLiteral("VELMORA_BIN is not set");
+        return false;
+    }
+    if (!log_.isOpen() && !log_.open()) {
+        error_ = QStringLiteral("cannot create the program's log file");
+        return false;
+    }
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : kWithheldVariables)
+        env.remove(QString::fromLatin1(name));
+    // The test itself runs on the offscreen platform; the program runs on
+    // the server's.
+    insertEntries(env, server.programEnvironment());
+    insertEntries(env, environment);
+
+    printed_ = false;
+    process_ = std::make_unique<QProcess>();
+    process_->setProcessEnvironment(env);
+    process_->setStandardInputFile(QProcess::nullDevice());
+    process_->setProcessChannelMode(QProcess::MergedChannels);
+    process_->setStandardOutputFile(log_.fileName());
+    process_->setChildProcessModifier([] { dieWithParent(SIGKILL); });
+    process_->start(program, {});
+    if (!process_->waitForStarted(kProcessStartMs)) {
+        error_ = QStringLiteral("cannot start %1: %2").arg(program, process_->errorString());
+        process_.reset();
+        return false;
+    }
+    pid_ = process_->processId();
+    return true;
+}
+
+bool AppProcess::isRunning() const
+{
+    // waitForFinished(0) collects an exit that happened since the last look.
+    return process_ && process_->state() != QProcess::NotRunning && !process_->waitForFinished(0);
+}
+
+int AppProcess::waitForExit(int timeoutMs)
+{
+    if (!process_)
+        return NotStarted;
+    if (process_->state() != QProcess::NotRunning && !process_->waitForFinished(timeoutMs))
+        return StillRunning;
+    return process_->exitStatus() == QProcess::NormalExit ? process_->exitCode() : Crashed;
+}
+
+void AppProcess::kill()
+{
+    if (process_ && process_->state() != QProcess::NotRunning) {
+        process_->kill();
+        process_->waitForFinished(kProcessStopMs);
+    }
+}
+
+QString AppProcess::output() const
+{
+    return readLog(log_.fileName());
+}
+
+void AppProcess::printOutput()
+{
+    if (printed_ || !process_)
+        return;
+    printed_ = true;
+    const QString text = output();
+    if (!text.trimmed().isEmpty())
+        qInfo("output of the program (pid %lld):\n%s", pid(), qPrintable(text));
+}
+
+} // namespace Harness

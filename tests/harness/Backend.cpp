@@ -1,0 +1,49 @@
+#include "harness/Backend.h"
+
+#include "harness/x11/XvfbServer.h"
+
+namespace Harness {
+
+namespace {
+
+constexpr const char *kBackendVariable = "VELMORA_TEST_BACKEND";
+
+constexpr struct {
+    Backend backend;
+    const char *name;
+} kBackendNames[] = {
+    {Backend::X11, "x11"},
+    {Backend::Wayland, "wayland"},
+};
+
+} // namespace
+
+Backend backendFromEnvironment()
+{
+    const QString wanted = qEnvironmentVariable(kBackendVariable, backendName(Backend::X11));
+    for (const auto &entry : kBackendNames)
+        if (wanted == QLatin1String(entry.name))
+            return entry.backend;
+    qFatal("%s=%s names no test backend (x11, wayland)", kBackendVariable, qPrintable(wanted));
+}
+
+QString backendName(Backend backend)
+{
+    for (const auto &entry : kBackendNames)
+        if (entry.backend == backend)
+            return QLatin1String(entry.name);
+    return {};
+}
+
+std::unique_ptr<DisplayServer> makeDisplayServer(Backend backend)
+{
+    switch (backend) {
+    case Backend::X11:
+        return std::make_unique<XvfbServer>();
+    case Backend::Wayland:
+        break;
+    }
+    qFatal("this build has no %s test backend", qPrintable(backendName(backend)));
+}
+
+} // namespace Harness

@@ -1,0 +1,26 @@
+#pragma once
+// Which kind of display server the end-to-end tests run the program on. The
+// same tests run on each; $VELMORA_TEST_BACKEND picks one for a run ("x11",
+// the default, or "wayland").
+//
+// A backend is a DisplayServer subclass that starts its server and makes a
+// fitting DisplayClient (see DisplayServer.h and DisplayClient.h); x11/ holds
+// the X11 one (Xvfb, XTest, XGetImage). Adding one is a directory of its
+// own beside x11/ and a case in makeDisplayServer().
+#include <QString>
+
+#include <memory>
+
+namespace Harness {
+
+class DisplayServer;
+
+enum class Backend { X11, Wayland };
+
+Backend backendFromEnvironment();
+QString backendName(Backend backend);
+// A server of `backend`, not yet started. A backend this build lacks stops
+// the test program with a message.
+std::unique_ptr<DisplayServer> makeDisplayServer(Backend backend);
+
+} // namespace Harness

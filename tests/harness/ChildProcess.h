@@ -1,0 +1,17 @@
+#pragma once
+// What every process the harness starts (display servers, the program)
+// shares: it dies with the test, and its output goes to a file that a failing
+// test prints.
+#include <QString>
+
+namespace Harness {
+
+// To be called in a child between fork and exec: the child receives
+// `signal` when the test process dies, even if it is killed before its
+// destructors run, so no server or program is left behind.
+void dieWithParent(int signal);
+
+// The whole text of a log file; empty if it cannot be read.
+QString readLog(const QString &path);
+
+} // namespace Harness

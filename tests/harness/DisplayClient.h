@@ -1,0 +1,87 @@
+#pragma once
+// A test's own connection to the display server: pointer input the program
+// cannot tell from a user's, and exact reads of the screen. One
+// implementation per screen backend (x11/X11Client, and any other backend
+// beside it); a server makes the client that fits it.
+//
+// Every input call has reached the server when it returns, so a grab that
+// follows sees any effect the server itself produces; what the program does
+// with the event happens later: wait for its effect with waitUntil().
+#include "harness/TopLevel.h"
+#include "harness/Wait.h"
+
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QRgb>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace Harness {
+
+class DisplayServer;
+
+// The program's double-click interval: two presses whose timestamps are
+// closer than this make a double click. It is Qt's default, which Qt's
+// generic platform theme reports; AppProcess keeps the desktop's own theme
+// away from the program, so no other value applies.
+constexpr int kDoubleClickIntervalMs = 400;
+
+class DisplayClient {
+public:
+    DisplayClient() = default;
+    virtual ~DisplayClient() = default;
+    DisplayClient(const DisplayClient &) = delete;
+    DisplayClient &operator=(const DisplayClient &) = delete;
+
+    // Connects to `server`, which must be of this client's backend; false
+    // (with errorString()) if the server lacks what the client needs.
+    virtual bool connect(const DisplayServer &server) = 0;
+    virtual void disconnect() = 0;
+    virtual bool isConnected() const = 0;
+    virtual QSize screenSize() const = 0;
+
+    // Pointer (button 1 is the left button).
+    virtual void move(int x, int y) = 0;
+    void move(QPoint p) { move(p.x(), p.y()); }
+    virtual void press(int button = 1) = 0;
+    virtual void release(int button = 1) = 0;
+    // A press whose timestamp lies at least kDoubleClickIntervalMs after the
+    // timestamp of the press before it, so the program never takes it for
+    // the second half of a double click, however fast the test runs.
+    virtual void pressApart(int button = 1) = 0;
+    void click(int x, int y, int button = 1); // move, press, release
+    void click(QPoint p, int button = 1) { click(p.x(), p.y(), button); }
+    void doubleClick(int x, int y);          // two clicks, stamped together
+    void doubleClick(QPoint p) { doubleClick(p.x(), p.y()); }
+    void singleClick(QPoint p);              // move, pressApart, release
+
+    // The whole screen, exact pixels, Format_RGB32; null if reading failed.
+    virtual QImage grab() const = 0;
+    virtual QRgb pixel(int x, int y) const;
+
+    // Grabs the screen until `done` holds or `timeoutMs` passes. The last
+    // grab stays available in lastGrab().
+    bool waitUntil(const std::function<bool(const QImage &)> &done, int timeoutMs = kDefaultTimeoutMs);
+    const QImage &lastGrab() const { return lastGrab_; }
+
+    // True when the pointer the server shows now has no visible pixel.
+    virtual bool pointerHidden() = 0;
+
+    // Mapped top-level windows, bottom to top in stacking order; none (no
+    // list at all) where the backend cannot tell.
+    virtual std::optional<QList<TopLevel>> topLevels() const = 0;
+
+    QString errorString() const { return error_; }
+
+protected:
+    QString error_;
+
+private:
+    QImage lastGrab_;
+};
+
+} // namespace Harness
