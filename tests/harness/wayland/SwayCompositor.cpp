@@ -58,6 +58,19 @@ std::optional<Account> unprivilegedAccount()
     return Account{user ? user->pw_uid : kFallbackId, grp ? grp->gr_gid : kFallbackId};
 }
 
+// For QProcess::setChildProcessModifier: between fork and exec, the child
+// takes on `account` (if any) and asks to be sent SIGTERM when the test
+// process ends, even if that is killed before its destructors run. The user
+// changes first, since a change of user clears the parent-death signal.
+std::function<void()> runAs(std::optional<Account> account)
+{
+    return [account] {
+        if (account && (setgroups(0, nullptr) != 0 || setgid(account->gid) != 0 || setuid(account->uid) != 0))
+            _exit(127);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+    };
+}
+
 // True if something accepts connections on the Unix socket at `path`.
 bool acceptsConnections(const QString &path)
 {
@@ -257,14 +270,7 @@ bool SwayCompositor::start(const SwayOptions &options)
     process_->setStandardInputFile(QProcess::nullDevice());
     process_->setProcessChannelMode(QProcess::MergedChannels);
     process_->setStandardOutputFile(log_.fileName());
-    process_->setChildProcessModifier([account] {
-        // Between fork and exec. The user changes first: a change of user
-        // clears the parent-death signal, which must make sway end with the
-        // test process, even if that is killed before its destructors run.
-        if (account && (setgroups(0, nullptr) != 0 || setgid(account->gid) != 0 || setuid(account->uid) != 0))
-            _exit(127);
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-    });
+    process_->setChildProcessModifier(runAs(account));
     process_->start(QStringLiteral("sway"), {QStringLiteral("-c"), configPath});
     if (!process_->waitForStarted(5000)) {
         error_ = QStringLiteral("cannot start sway: %1").arg(process_->errorString());
@@ -293,8 +299,10 @@ bool SwayCompositor::waitUntilReady()
             waylandSocket_ = findSocket(dir, QStringLiteral("wayland-*"));
         if (ipcSocket_.isEmpty())
             ipcSocket_ = findSocket(dir, QStringLiteral("sway-ipc.*.sock"));
-        if (options_.xwayland && x11Display_.isEmpty())
-            x11Display_ = findX11Display();
+        if (options_.xwayland && x11Display_.isEmpty() && !(x11Display_ = findX11Display()).isEmpty() &&
+            !admitTestUserToX11()) {
+            return false;
+        }
         if (!waylandSocket_.isEmpty() && !ipcSocket_.isEmpty() && (!options_.xwayland || !x11Display_.isEmpty()) &&
             acceptsConnections(waylandSocket_)) {
             const QList<Output> all = outputs();
@@ -328,6 +336,35 @@ QString SwayCompositor::findX11Display() const
         return QLatin1Char(':') + display;
     }
     return {};
+}
+
+// XWayland admits only clients of its own user. When that is not the
+// test's user, sway's user lets the test's user in with xhost, which also
+// starts XWayland and so shows that it accepts connections.
+bool SwayCompositor::admitTestUserToX11()
+{
+    const std::optional<Account> account = unprivilegedAccount();
+    if (!account)
+        return true;
+    const passwd *self = getpwuid(geteuid());
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("DISPLAY"), x11Display_);
+    env.insert(QStringLiteral("HOME"), runtimeDir_->path());
+    QProcess xhost;
+    xhost.setProcessEnvironment(env);
+    xhost.setStandardInputFile(QProcess::nullDevice());
+    xhost.setProcessChannelMode(QProcess::MergedChannels);
+    xhost.setChildProcessModifier(runAs(account));
+    xhost.start(QStringLiteral("xhost"),
+                {QStringLiteral("+si:localuser:") + QString::fromLocal8Bit(self ? self->pw_name : "root")});
+    if (!xhost.waitForFinished(kStartTimeoutMs) || xhost.exitStatus() != QProcess::NormalExit || xhost.exitCode() != 0) {
+        error_ = QStringLiteral("xhost could not let the test's user into XWayland on %1: %2 %3")
+                     .arg(x11Display_, xhost.errorString(), QString::fromLocal8Bit(xhost.readAll()).trimmed());
+        xhost.kill();
+        xhost.waitForFinished();
+        return false;
+    }
+    return true;
 }
 
 void SwayCompositor::stop()

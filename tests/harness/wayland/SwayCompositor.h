@@ -120,6 +120,7 @@ private:
     bool writeHiddenCursorTheme();
     bool waitUntilReady();
     QString findX11Display() const;
+    bool admitTestUserToX11();
 
     SwayOptions options_;
     std::unique_ptr<QProcess> process_;
