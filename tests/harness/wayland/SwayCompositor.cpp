@@ -88,7 +88,7 @@ bool acceptsConnections(const QString &path)
     return connected;
 }
 
-// The first entry of `dir` whose name matches `pattern` and is a socket.
+// The first entry of `dir` whose name matches `pattern`, lock files left out.
 QString findSocket(const QString &dir, const QString &pattern)
 {
     const QStringList names = QDir(dir).entryList({pattern}, QDir::System | QDir::Files | QDir::Hidden);

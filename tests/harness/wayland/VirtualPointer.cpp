@@ -244,18 +244,18 @@ bool VirtualPointer::move(QPointF p)
         const double steps = std::round(offset * kStepsPerPixel);
         return uint32_t(std::clamp(steps, 0.0, double(length) * kStepsPerPixel - 1));
     };
-    zwlr_virtual_pointer_v1_motion_absolute(connection_->pointer, now(), step(p.x() - box.x(), box.width()),
-                                            step(p.y() - box.y(), box.height()), uint32_t(box.width()) * kStepsPerPixel,
+    const uint32_t x = step(p.x() - box.x(), box.width()), y = step(p.y() - box.y(), box.height());
+    zwlr_virtual_pointer_v1_motion_absolute(connection_->pointer, now(), x, y, uint32_t(box.width()) * kStepsPerPixel,
                                             uint32_t(box.height()) * kStepsPerPixel);
     zwlr_virtual_pointer_v1_frame(connection_->pointer);
-    position_ = p;
+    position_ = QPointF(box.x() + double(x) / kStepsPerPixel, box.y() + double(y) / kStepsPerPixel);
     return roundTrip();
 }
 
 bool VirtualPointer::button(unsigned button, bool pressed)
 {
     if (!isOpen())
-        return roundTrip(); // says why
+        return roundTrip(); // fails and says why
     zwlr_virtual_pointer_v1_button(connection_->pointer, now(), button,
                                    pressed ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
     zwlr_virtual_pointer_v1_frame(connection_->pointer);
