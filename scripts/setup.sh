@@ -17,6 +17,7 @@ packages=(
   xvfb xauth libxfixes-dev strace           # X server, pointer and system-call checks for the end-to-end tests
   libxdamage-dev                            # the order of drawing and pointer changes on the X server
   desktop-file-utils dpkg-dev file          # desktop entry check, Debian package
+  sway grim xwayland x11-xserver-utils qt6-wayland libwayland-dev wayland-protocols # Wayland end-to-end tests: compositor, screen reads, X11 on it (xhost admits the tests), Qt's Wayland platform, the virtual pointer's protocol code
 )
 
 missing=()
