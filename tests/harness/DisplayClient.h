@@ -22,6 +22,7 @@
 
 namespace Harness {
 
+class AppProcess;
 class DisplayServer;
 
 // The program's double-click interval: two presses whose timestamps are
@@ -74,6 +75,11 @@ public:
     // Mapped top-level windows, bottom to top in stacking order; none (no
     // list at all) where the backend cannot tell.
     virtual std::optional<QList<TopLevel>> topLevels() const = 0;
+
+    // The program whose state the client reports where the server cannot
+    // tell it (the pointer it asked for, on Wayland); Session hands it over
+    // once the program runs.
+    virtual void watchProgram(const AppProcess &) {}
 
     QString errorString() const { return error_; }
 

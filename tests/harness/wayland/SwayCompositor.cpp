@@ -1,33 +1,34 @@
 #include "harness/wayland/SwayCompositor.h"
 
+#include "harness/ChildProcess.h"
+#include "harness/Wait.h"
+
 #include <QDataStream>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcessEnvironment>
-#include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <grp.h>
 #include <pwd.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace WaylandHarness {
+namespace Harness {
 
 namespace {
 
-// How long sway may take from its start to active outputs.
-constexpr int kStartTimeoutMs = 15000;
-// How long it may take to end after SIGTERM (and after SIGKILL).
+// How long sway may take to start running, and to end after SIGTERM (and
+// after SIGKILL).
+constexpr int kProcessStartMs = 5000;
 constexpr int kStopTimeoutMs = 3000;
-constexpr int kPollIntervalMs = 15;
 // How long one swaymsg call may take.
 constexpr int kIpcTimeoutMs = 5000;
 // The account sway runs under when the tests run as root.
@@ -67,7 +68,7 @@ std::function<void()> runAs(std::optional<Account> account)
     return [account] {
         if (account && (setgroups(0, nullptr) != 0 || setgid(account->gid) != 0 || setuid(account->uid) != 0))
             _exit(127);
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        dieWithParent(SIGTERM);
     };
 }
 
@@ -137,6 +138,7 @@ void collectWindows(const QJsonObject &node, const QString &output, QList<SwayCo
     if ((type == QLatin1String("con") || type == QLatin1String("floating_con")) &&
         node.contains(QLatin1String("pid"))) {
         SwayCompositor::Window window;
+        window.id = node[QLatin1String("id")].toInteger();
         window.pid = node[QLatin1String("pid")].toInteger();
         window.title = node[QLatin1String("name")].toString();
         window.output = here;
@@ -272,7 +274,7 @@ bool SwayCompositor::start(const SwayOptions &options)
     process_->setStandardOutputFile(log_.fileName());
     process_->setChildProcessModifier(runAs(account));
     process_->start(QStringLiteral("sway"), {QStringLiteral("-c"), configPath});
-    if (!process_->waitForStarted(5000)) {
+    if (!process_->waitForStarted(kProcessStartMs)) {
         error_ = QStringLiteral("cannot start sway: %1").arg(process_->errorString());
         process_.reset();
         return false;
@@ -289,37 +291,34 @@ bool SwayCompositor::start(const SwayOptions &options)
 bool SwayCompositor::waitUntilReady()
 {
     const QString dir = runtimeDir_->path();
-    const QDeadlineTimer deadline(kStartTimeoutMs);
-    for (;;) {
-        if (!isRunning()) {
-            error_ = QStringLiteral("sway ended at start-up");
-            return false;
-        }
-        if (waylandSocket_.isEmpty())
-            waylandSocket_ = findSocket(dir, QStringLiteral("wayland-*"));
-        if (ipcSocket_.isEmpty())
-            ipcSocket_ = findSocket(dir, QStringLiteral("sway-ipc.*.sock"));
-        if (options_.xwayland && x11Display_.isEmpty() && !(x11Display_ = findX11Display()).isEmpty() &&
-            !admitTestUserToX11()) {
-            return false;
-        }
-        if (!waylandSocket_.isEmpty() && !ipcSocket_.isEmpty() && (!options_.xwayland || !x11Display_.isEmpty()) &&
-            acceptsConnections(waylandSocket_)) {
+    bool ended = false, refused = false;
+    const bool ready = waitFor(
+        [&] {
+            if (!isRunning())
+                return ended = true;
+            if (waylandSocket_.isEmpty())
+                waylandSocket_ = findSocket(dir, QStringLiteral("wayland-*"));
+            if (ipcSocket_.isEmpty())
+                ipcSocket_ = findSocket(dir, QStringLiteral("sway-ipc.*.sock"));
+            if (options_.xwayland && x11Display_.isEmpty() && !(x11Display_ = findX11Display()).isEmpty() &&
+                !admitTestUserToX11())
+                return refused = true;
+            if (waylandSocket_.isEmpty() || ipcSocket_.isEmpty() || (options_.xwayland && x11Display_.isEmpty()) ||
+                !acceptsConnections(waylandSocket_))
+                return false;
             const QList<Output> all = outputs();
-            const bool ready = all.size() == options_.outputs.size() &&
-                               std::all_of(all.begin(), all.end(), [](const Output &o) { return o.active; });
-            if (ready)
-                return true;
-        }
-        if (deadline.hasExpired()) {
-            error_ = QStringLiteral("sway was not ready within %1 ms (Wayland socket \"%2\", IPC socket \"%3\", "
-                                    "X display \"%4\")")
-                         .arg(kStartTimeoutMs)
-                         .arg(waylandSocket_, ipcSocket_, x11Display_);
-            return false;
-        }
-        QThread::msleep(kPollIntervalMs);
-    }
+            return all.size() == options_.outputs.size() &&
+                   std::all_of(all.begin(), all.end(), [](const Output &o) { return o.active; });
+        },
+        kStartTimeoutMs);
+    if (ended)
+        error_ = QStringLiteral("sway ended at start-up");
+    else if (!ready)
+        error_ = QStringLiteral("sway was not ready within %1 ms (Wayland socket \"%2\", IPC socket \"%3\", "
+                                "X display \"%4\")")
+                     .arg(kStartTimeoutMs)
+                     .arg(waylandSocket_, ipcSocket_, x11Display_);
+    return ready && !ended && !refused;
 }
 
 // XWayland's sockets are made by sway itself (the X server starts on the
@@ -396,8 +395,7 @@ bool SwayCompositor::isRunning() const
 
 QString SwayCompositor::log() const
 {
-    QFile file(log_.fileName());
-    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    return readLog(log_.fileName());
 }
 
 QStringList SwayCompositor::clientEnvironment() const
@@ -514,16 +512,4 @@ std::optional<SwayCompositor::Window> SwayCompositor::windowOf(qint64 pid) const
     return std::nullopt;
 }
 
-bool SwayCompositor::waitForWindows(const std::function<bool(const QList<Window> &)> &done, int timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    for (;;) {
-        if (done(windows()))
-            return true;
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(kPollIntervalMs);
-    }
-}
-
-} // namespace WaylandHarness
+} // namespace Harness

@@ -4,10 +4,11 @@
 // pointer), optional XWayland. Queried and changed through sway's IPC with
 // swaymsg.
 //
-//   WaylandHarness::SwayCompositor sway;
-//   QVERIFY2(sway.start({{QSize(1024, 768)}}), qPrintable(sway.errorString()));
-//   app.start(sway.x11Display(), sway.clientEnvironment() << "QT_QPA_PLATFORM=wayland");
+//   Harness::SwayCompositor sway;
+//   QVERIFY2(sway.start({{{QSize(1024, 768), 1}}}), qPrintable(sway.errorString()));
 //   sway.setOutputMode("HEADLESS-1", QSize(2048, 1536), 2);
+//
+// Tests meet it through SwayServer, the Wayland backend's DisplayServer.
 //
 // Sway refuses to run as root; under root it runs as nobody:nogroup in a
 // runtime directory of its own, which root's clients can still reach.
@@ -21,11 +22,10 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
-namespace WaylandHarness {
+namespace Harness {
 
 // One headless output: its mode in device pixels and its scale.
 struct SwayOutputSpec {
@@ -62,6 +62,7 @@ public:
 
     // A client window (a view) in sway's tree.
     struct Window {
+        qint64 id = 0;     // sway's own id of the container
         qint64 pid = 0;
         QString appId;     // Wayland app_id, or the X11 class under XWayland
         QString title;
@@ -110,9 +111,6 @@ public:
     QJsonObject tree() const; // swaymsg -t get_tree
     QList<Window> windows() const;
     std::optional<Window> windowOf(qint64 pid) const;
-    // Asks for the windows again and again until `done` holds or the time
-    // is up.
-    bool waitForWindows(const std::function<bool(const QList<Window> &)> &done, int timeoutMs);
 
 private:
     QByteArray ipc(const QStringList &arguments) const; // swaymsg's raw JSON answer
@@ -134,4 +132,4 @@ private:
     mutable QString error_;
 };
 
-} // namespace WaylandHarness
+} // namespace Harness

@@ -14,7 +14,7 @@
 #include "virtual-pointer-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
-namespace WaylandHarness {
+namespace Harness {
 
 namespace {
 
@@ -26,8 +26,7 @@ constexpr unsigned kStepsPerPixel = 256;
 constexpr uint32_t kVirtualPointerVersion = 2;
 constexpr uint32_t kXdgOutputVersion = 3;
 
-// Event times in milliseconds on the monotonic clock, as input devices give
-// them: clients tell a double click by them.
+// Milliseconds on the monotonic clock, as input devices stamp their events.
 uint32_t now()
 {
     timespec t{};
@@ -233,6 +232,12 @@ bool VirtualPointer::refresh()
 // (and likewise down), measured from the layout's top-left corner.
 bool VirtualPointer::move(QPointF p)
 {
+    nudgedFrom_.reset();
+    return motion(p);
+}
+
+bool VirtualPointer::motion(QPointF p, uint32_t notBefore)
+{
     if (!roundTrip()) // the layout as it is now
         return false;
     const QRect box = layout();
@@ -245,18 +250,44 @@ bool VirtualPointer::move(QPointF p)
         return uint32_t(std::clamp(steps, 0.0, double(length) * kStepsPerPixel - 1));
     };
     const uint32_t x = step(p.x() - box.x(), box.width()), y = step(p.y() - box.y(), box.height());
-    zwlr_virtual_pointer_v1_motion_absolute(connection_->pointer, now(), x, y, uint32_t(box.width()) * kStepsPerPixel,
+    zwlr_virtual_pointer_v1_motion_absolute(connection_->pointer, stamp(notBefore), x, y, uint32_t(box.width()) * kStepsPerPixel,
                                             uint32_t(box.height()) * kStepsPerPixel);
     zwlr_virtual_pointer_v1_frame(connection_->pointer);
     position_ = QPointF(box.x() + double(x) / kStepsPerPixel, box.y() + double(y) / kStepsPerPixel);
     return roundTrip();
 }
 
-bool VirtualPointer::button(unsigned button, bool pressed)
+// One step is what a wl_fixed coordinate resolves at scale 1; a client at a
+// larger scale sees it as less than a device pixel. The way back is to the
+// very point the nudge left.
+uint32_t VirtualPointer::nudge()
+{
+    QPointF to;
+    if (nudgedFrom_) {
+        to = *nudgedFrom_;
+        nudgedFrom_.reset();
+    } else {
+        nudgedFrom_ = position_;
+        const double step = 1.0 / kStepsPerPixel;
+        to = position_ + QPointF(position_.x() > layout().center().x() ? -step : step, 0);
+    }
+    return motion(to, lastTime_ + 1) ? lastTime_ : 0;
+}
+
+uint32_t VirtualPointer::stamp(uint32_t notBefore)
+{
+    lastTime_ = std::max({now(), lastTime_, notBefore});
+    return lastTime_;
+}
+
+bool VirtualPointer::button(unsigned button, bool pressed, uint32_t notBefore)
 {
     if (!isOpen())
         return roundTrip(); // fails and says why
-    zwlr_virtual_pointer_v1_button(connection_->pointer, now(), button,
+    const uint32_t time = stamp(notBefore);
+    if (pressed)
+        lastPressTime_ = time;
+    zwlr_virtual_pointer_v1_button(connection_->pointer, time, button,
                                    pressed ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
     zwlr_virtual_pointer_v1_frame(connection_->pointer);
     return roundTrip();
@@ -267,19 +298,14 @@ bool VirtualPointer::press(unsigned button)
     return this->button(button, true);
 }
 
+bool VirtualPointer::pressAfter(unsigned gapMs, unsigned button)
+{
+    return this->button(button, true, lastPressTime_ + gapMs);
+}
+
 bool VirtualPointer::release(unsigned button)
 {
     return this->button(button, false);
 }
 
-bool VirtualPointer::click(QPointF p, unsigned button)
-{
-    return move(p) && press(button) && release(button);
-}
-
-bool VirtualPointer::doubleClick(QPointF p)
-{
-    return move(p) && press() && release() && press() && release();
-}
-
-} // namespace WaylandHarness
+} // namespace Harness

@@ -10,9 +10,16 @@
 // ends with a round trip to the compositor, so by its return the compositor
 // has handled the event; what a client does with it happens later.
 //
-//   WaylandHarness::VirtualPointer pointer;
+// Events carry the device's own times, in milliseconds of the monotonic
+// clock, and the compositor hands them on to clients, which tell a double
+// click by them. They never go back: an event is stamped with the clock, or
+// with the last stamp if that is later.
+//
+//   Harness::VirtualPointer pointer;
 //   QVERIFY2(pointer.open(sway.waylandSocket()), qPrintable(pointer.errorString()));
-//   pointer.click(QPointF(186, 323));
+//   pointer.move(QPointF(186, 323));
+//   pointer.press();
+//   pointer.release();
 //
 // Nothing here includes the Wayland headers.
 #include <QList>
@@ -20,9 +27,11 @@
 #include <QRect>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
-namespace WaylandHarness {
+namespace Harness {
 
 class VirtualPointer {
 public:
@@ -61,20 +70,33 @@ public:
     bool move(QPointF p); // clamped to the layout
     bool move(double x, double y) { return move(QPointF(x, y)); }
     bool press(unsigned button = kLeftButton);
+    // A press stamped at least `gapMs` after the press before it, however
+    // soon it follows that one.
+    bool pressAfter(unsigned gapMs, unsigned button = kLeftButton);
     bool release(unsigned button = kLeftButton);
-    bool click(QPointF p, unsigned button = kLeftButton); // move, press, release
-    bool click(double x, double y, unsigned button = kLeftButton) { return click(QPointF(x, y), button); }
-    bool doubleClick(QPointF p);                          // two clicks with no pause
-    QPointF position() const { return position_; }        // where move() last put it
+    QPointF position() const { return position_; } // where the pointer was last put
+    // Moves the pointer by the least step a client is told of, away and
+    // back in turn, in a motion stamped later than every event before it:
+    // a marker in the stream of events a client takes in. Returns that
+    // stamp, 0 if the connection failed.
+    uint32_t nudge();
+    // The stamp of the last event sent; a client that reports its events
+    // shows which of them it has taken.
+    uint32_t lastTime() const { return lastTime_; }
 
 private:
     struct Connection;
     bool roundTrip();
-    bool button(unsigned button, bool pressed);
+    bool motion(QPointF p, uint32_t notBefore = 0);
+    bool button(unsigned button, bool pressed, uint32_t notBefore = 0);
+    uint32_t stamp(uint32_t notBefore = 0);
 
     std::unique_ptr<Connection> connection_;
     QPointF position_;
+    std::optional<QPointF> nudgedFrom_;
+    uint32_t lastTime_ = 0;
+    uint32_t lastPressTime_ = 0;
     QString error_;
 };
 
-} // namespace WaylandHarness
+} // namespace Harness

@@ -1,15 +1,14 @@
 #include "harness/wayland/WaylandScreen.h"
 
-#include <QDeadlineTimer>
+#include "harness/ChildProcess.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QThread>
 
-namespace WaylandHarness {
+namespace Harness {
 
 namespace {
 
-constexpr int kPollIntervalMs = 15;
 // How long one read may take; a 4K output takes well under a second.
 constexpr int kGrabTimeoutMs = 10000;
 
@@ -20,11 +19,7 @@ constexpr int kGrabTimeoutMs = 10000;
 QImage WaylandScreen::grab(const QString &output) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &entry : environment_) {
-        const qsizetype eq = entry.indexOf(QLatin1Char('='));
-        if (eq > 0)
-            env.insert(entry.left(eq), entry.mid(eq + 1));
-    }
+    insertEntries(env, environment_);
     QStringList arguments{QStringLiteral("-t"), QStringLiteral("ppm")};
     if (!output.isEmpty())
         arguments << QStringLiteral("-o") << output;
@@ -50,17 +45,4 @@ QImage WaylandScreen::grab(const QString &output) const
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-bool WaylandScreen::waitUntil(const std::function<bool(const QImage &)> &done, int timeoutMs, const QString &output)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    for (;;) {
-        lastGrab_ = grab(output);
-        if (!lastGrab_.isNull() && done(lastGrab_))
-            return true;
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(kPollIntervalMs);
-    }
-}
-
-} // namespace WaylandHarness
+} // namespace Harness

@@ -4,9 +4,6 @@
 // sway's headless backend the pointer is part of the outputs' images (grim's
 // -c makes no difference there): see SwayOptions::visiblePointer.
 //
-//   WaylandHarness::WaylandScreen screen(sway.clientEnvironment());
-//   QVERIFY(screen.waitUntil([](const QImage &i) { return i.pixel(2, 2) == qRgb(255, 255, 255); }));
-//
 // A read of the whole layout is exact only while all outputs have one
 // scale (grim scales the others to the largest); read one output by name
 // to get its own device pixels.
@@ -14,14 +11,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <utility>
 
-namespace WaylandHarness {
-
-// How long the waiting helpers wait unless told otherwise: it only bounds
-// how long a broken build makes each failing check wait.
-constexpr int kDefaultTimeoutMs = 8000;
+namespace Harness {
 
 class WaylandScreen {
 public:
@@ -34,18 +26,11 @@ public:
     // Format_RGB32. A null image if reading failed (see errorString()).
     QImage grab(const QString &output = {}) const;
 
-    // Reads again and again until `done` holds or `timeoutMs` passes. The
-    // last read stays available in lastGrab().
-    bool waitUntil(const std::function<bool(const QImage &)> &done, int timeoutMs = kDefaultTimeoutMs,
-                   const QString &output = {});
-    const QImage &lastGrab() const { return lastGrab_; }
-
     QString errorString() const { return error_; }
 
 private:
     QStringList environment_;
-    QImage lastGrab_;
     mutable QString error_;
 };
 
-} // namespace WaylandHarness
+} // namespace Harness
