@@ -69,7 +69,14 @@ void OutputsTest::opensWhereThePointerIs()
             return window && window->fullscreen;
         },
         kStartTimeoutMs);
-    QVERIFY2(fullScreen, "the program's window did not go full screen");
+    if (!fullScreen) {
+        QStringList seen;
+        for (const SwayCompositor::Window &w : server.compositor().windows())
+            seen << QStringLiteral("pid %1 on %2%3").arg(w.pid).arg(w.output, w.fullscreen ? QStringLiteral(", full screen") : QString());
+        QFAIL(qPrintable(QStringLiteral("the program's window (pid %1) did not go full screen; windows: %2")
+                             .arg(app.pid())
+                             .arg(seen.isEmpty() ? QStringLiteral("none") : seen.join(QStringLiteral("; ")))));
+    }
     QCOMPARE(window->output, kSecondOutput);
 
     QImage shown;

@@ -188,8 +188,7 @@ QString SwayCompositor::config() const
           // no title bars, no gaps, and no bar (none is configured).
           << QStringLiteral("default_border none") << QStringLiteral("default_floating_border none")
           << QStringLiteral("gaps inner 0") << QStringLiteral("gaps outer 0")
-          // Moving the pointer onto an output focuses it, as for a user.
-          << QStringLiteral("focus_follows_mouse yes");
+          << QStringLiteral("focus_follows_mouse %1").arg(QLatin1String(options_.focusFollowsPointer ? "yes" : "no"));
     if (!options_.visiblePointer)
         lines << QStringLiteral("seat * xcursor_theme %1 %2").arg(QLatin1String(kHiddenCursorTheme)).arg(kCursorSize);
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');

@@ -45,6 +45,12 @@ struct SwayOptions {
     // (through clientEnvironment()): reads then hold only what the clients
     // drew, while clients set and hide their cursors as usual.
     bool visiblePointer = false;
+    // Moving the pointer onto another output or window focuses it, as for a
+    // user with sway's default settings. A change of focus holds back the
+    // pointer's entry into the new window until the clients have answered
+    // it, and a click made meanwhile reaches no window: off, the pointer
+    // enters a window as it reaches it.
+    bool focusFollowsPointer = true;
     bool operator==(const SwayOptions &) const = default;
 };
 

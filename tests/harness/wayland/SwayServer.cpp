@@ -11,6 +11,9 @@ bool SwayServer::start(const ScreenOptions &screen)
     SwayOptions options;
     options.outputs = QList<SwayOutputSpec>(layout_.outputs, SwayOutputSpec{screen.size, scale()});
     options.xwayland = layout_.x11Program;
+    // Only to reach another output does the pointer need to take the focus
+    // along; in one output a click focuses the window it lands on.
+    options.focusFollowsPointer = layout_.outputs > 1;
     if (!sway_.start(options)) {
         error_ = sway_.errorString();
         return false;
