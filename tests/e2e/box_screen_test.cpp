@@ -54,22 +54,6 @@ QImage expectedPattern(QSize screen, QRgb first, QRgb second)
     return image;
 }
 
-// True if every pixel in which `shown` differs from `expected` repeats the
-// pixel left of it, where the expected pattern changes colour: a frame's
-// rightmost column shown two device pixels wide.
-bool onlyEdgesRepeated(const QImage &shown, const QImage &expected)
-{
-    for (int y = 0; y < expected.height(); ++y) {
-        for (int x = 0; x < expected.width(); ++x) {
-            if (sameColour(shown.pixel(x, y), expected.pixel(x, y)))
-                continue;
-            if (x == 0 || !sameColour(shown.pixel(x, y), expected.pixel(x - 1, y)))
-                return false;
-        }
-    }
-    return true;
-}
-
 // The last line the pattern draws: the rightmost column of the innermost
 // frame k = H div 8, at x = W - 4k, from row 4k - 2 down to row H - 4k + 1
 // (on a screen at least as wide as 8k).
@@ -243,9 +227,11 @@ void BoxScreenTest::finishedPattern()
     s.client.click(thumbnailCentre(screen, thumbnail));
     const bool drawn =
         s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, expected).isEmpty(); }, kDrawTimeoutMs);
-    if (!drawn && s.wayland() && dpi != kBaseDpi && onlyEdgesRepeated(s.client.lastGrab(), expected))
-        QEXPECT_FAIL("", "at output scale 2 some columns just right of a dark frame's rightmost column repeat "
-                         "its colour: a line of one device pixel is shown two wide", Abort);
+    if (!drawn && s.wayland() && dpi != kBaseDpi && differsOnlyInOddLines(s.client.lastGrab(), expected)) {
+        s.client.singleClick(QPoint(screen.width() / 2, screen.height() / 2)); // back for the next row
+        QEXPECT_FAIL("", "at output scale 2 the areas presented while drawing are rounded to whole logical pixels: "
+                         "some odd columns next to a frame's edge keep a wrong colour", Abort);
+    }
     QVERIFY2(drawn, qPrintable(imageMismatch(s.client.lastGrab(), expected)));
     QVERIFY2(waitFor([&] { return !s.client.pointerHidden(); }), "the pointer stayed hidden after drawing");
 

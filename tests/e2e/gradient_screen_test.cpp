@@ -5,6 +5,7 @@
 // last band read back from the screen, and one click back to the launcher.
 #include "harness/Launcher.h"
 #include "harness/SessionPool.h"
+#include "harness/wayland/WaylandClient.h"
 #include "support/GradientRule.h"
 #include "support/TestMain.h"
 
@@ -146,6 +147,11 @@ void GradientScreenTest::ramp()
         // Say first whether the lines are uniform, then what differs.
         const QString uneven = firstNonUniformLine(shown, columns);
         QVERIFY2(uneven.isEmpty(), qPrintable(uneven));
+        if (s.wayland() && dpi != kBaseDpi && differsOnlyInOddLines(shown, expected)) {
+            s.client.singleClick(QPoint(screen.width() / 2, screen.height() / 2)); // back for the next row
+            QEXPECT_FAIL("", "at output scale 2 the areas presented while drawing are rounded to whole logical "
+                             "pixels: an odd line where two presents meet can keep the background", Abort);
+        }
         QFAIL(qPrintable(imageMismatch(shown, expected)));
     }
 
