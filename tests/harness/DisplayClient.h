@@ -69,7 +69,9 @@ public:
     bool waitUntil(const std::function<bool(const QImage &)> &done, int timeoutMs = kDefaultTimeoutMs);
     const QImage &lastGrab() const { return lastGrab_; }
 
-    // True when the pointer the server shows now has no visible pixel.
+    // True when the pointer shown now has no visible pixel: on X11 the
+    // server's pointer image; on Wayland the pointer the program last asked
+    // the compositor for (WaylandClient says why).
     virtual bool pointerHidden() = 0;
 
     // Mapped top-level windows, bottom to top in stacking order; none (no

@@ -9,11 +9,13 @@
 // to that very device pixel. Presses are stamped by the pointer itself, so
 // pressApart() needs no pause.
 //
-// The pointer: sway draws it into the outputs' images, from a transparent
-// cursor theme (SwayOptions::visiblePointer), so that every screen read
-// holds only what the program drew. Whether the pointer is hidden is read
-// from the program's requests instead: a wl_pointer.set_cursor without a
-// surface hides it.
+// The pointer: sway draws it into the outputs' images, so it is drawn from
+// a transparent cursor theme (SwayOptions::visiblePointer) and every screen
+// read holds only what the program drew; a visible one would cover pixels of
+// every exact comparison. Whether the pointer is hidden is read from the
+// program's requests instead: a wl_pointer.set_cursor without a surface
+// hides it, whatever the theme. The same log orders those requests against
+// the program's commits, which is what the box test asks about.
 #include "harness/DisplayClient.h"
 #include "harness/wayland/ProtocolTrace.h"
 #include "harness/wayland/VirtualPointer.h"
