@@ -136,6 +136,23 @@ QString imageMismatch(const QImage &actual, const QImage &expected)
         .arg(wrong);
 }
 
+bool differsOnlyInOddLines(const QImage &actual, const QImage &expected)
+{
+    if (actual.size() != expected.size())
+        return false;
+    bool oddColumns = true, oddRows = true, differs = false;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            if (sameColour(actual.pixel(x, y), expected.pixel(x, y)))
+                continue;
+            differs = true;
+            oddColumns = oddColumns && x % 2 == 1;
+            oddRows = oddRows && y % 2 == 1;
+        }
+    }
+    return differs && (oddColumns || oddRows);
+}
+
 QString artifactsDirectory()
 {
     QString dir = qEnvironmentVariable("VELMORA_TEST_ARTIFACTS");
@@ -145,13 +162,18 @@ QString artifactsDirectory()
     return dir;
 }
 
-QString saveImage(const QImage &image, const QString &name)
+QString artifactPath(const QString &name, const QString &extension)
 {
     QString safe = name;
     for (QChar &c : safe)
         if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('.'))
             c = QLatin1Char('_');
-    const QString path = QDir(artifactsDirectory()).filePath(safe + QStringLiteral(".png"));
+    return QDir(artifactsDirectory()).filePath(safe + QLatin1Char('.') + extension);
+}
+
+QString saveImage(const QImage &image, const QString &name)
+{
+    const QString path = artifactPath(name, QStringLiteral("png"));
     if (image.isNull() || !image.save(path, "PNG")) {
         qWarning("could not save the screen to %s", qPrintable(path));
         return {};

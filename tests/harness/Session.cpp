@@ -1,5 +1,6 @@
 #include "harness/Session.h"
 
+#include "harness/wayland/WaylandClient.h"
 #include "harness/x11/X11Client.h"
 
 #include <QTest>
@@ -30,6 +31,11 @@ X11Client *Session::x11() const
     return dynamic_cast<X11Client *>(client_.get());
 }
 
+WaylandClient *Session::wayland() const
+{
+    return dynamic_cast<WaylandClient *>(client_.get());
+}
+
 bool Session::start(const SessionOptions &options)
 {
     options_ = options;
@@ -49,6 +55,7 @@ bool Session::start(const SessionOptions &options)
         error_ = app.errorString();
         return false;
     }
+    client.watchProgram(app);
     return waitForPaintedWindow();
 }
 
