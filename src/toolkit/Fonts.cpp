@@ -70,6 +70,10 @@ QFont baseFont(const QString &family, int pixelSize, bool bold)
     // Grey-level smoothing at most: coloured sub-pixel smoothing would paint
     // over the display's own sub-pixels, which the user is judging.
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoSubpixelAntialias | QFont::NoFontMerging));
+    // Slight hinting (vertical only), the desktop's usual setting, on every
+    // screen: the toolkit would turn hinting off on a scaled Wayland output,
+    // and the same text would fall on other pixels there than at scale 1.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 

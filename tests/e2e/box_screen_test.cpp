@@ -227,11 +227,6 @@ void BoxScreenTest::finishedPattern()
     s.client.click(thumbnailCentre(screen, thumbnail));
     const bool drawn =
         s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, expected).isEmpty(); }, kDrawTimeoutMs);
-    if (!drawn && s.wayland() && dpi != kBaseDpi && differsOnlyInOddLines(s.client.lastGrab(), expected)) {
-        s.client.singleClick(QPoint(screen.width() / 2, screen.height() / 2)); // back for the next row
-        QEXPECT_FAIL("", "at output scale 2 the areas presented while drawing are rounded to whole logical pixels: "
-                         "some odd columns next to a frame's edge keep a wrong colour", Abort);
-    }
     QVERIFY2(drawn, qPrintable(imageMismatch(s.client.lastGrab(), expected)));
     QVERIFY2(waitFor([&] { return !s.client.pointerHidden(); }), "the pointer stayed hidden after drawing");
 

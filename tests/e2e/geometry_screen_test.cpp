@@ -175,11 +175,6 @@ void GeometryScreenTest::figure()
             wrong = grid ? imageMismatch(i, expected) : circlesMismatch(i, L, R, pen);
         return wrong.isEmpty();
     });
-    if (!drawn && grid && s.wayland() && dpi != kBaseDpi && differsOnlyInOddLines(s.client.lastGrab(), expected)) {
-        s.client.singleClick(QPoint(screen.width() / 2, screen.height() / 2)); // back for the next row
-        QEXPECT_FAIL("", "at output scale 2 the areas presented while drawing are rounded to whole logical pixels: "
-                         "an odd line where two presents meet can keep a wrong colour", Abort);
-    }
     QVERIFY2(drawn, qPrintable(wrong));
 
     s.client.click(screen.width() / 2, screen.height() / 2);

@@ -147,11 +147,6 @@ void GradientScreenTest::ramp()
         // Say first whether the lines are uniform, then what differs.
         const QString uneven = firstNonUniformLine(shown, columns);
         QVERIFY2(uneven.isEmpty(), qPrintable(uneven));
-        if (s.wayland() && dpi != kBaseDpi && differsOnlyInOddLines(shown, expected)) {
-            s.client.singleClick(QPoint(screen.width() / 2, screen.height() / 2)); // back for the next row
-            QEXPECT_FAIL("", "at output scale 2 the areas presented while drawing are rounded to whole logical "
-                             "pixels: an odd line where two presents meet can keep the background", Abort);
-        }
         QFAIL(qPrintable(imageMismatch(shown, expected)));
     }
 

@@ -37,9 +37,6 @@ void WindowTest::launcherIgnoresDpi()
     const QString difference = imageMismatch(doubled, normal);
     if (!difference.isEmpty())
         saveImage(normal, currentTestName() + QStringLiteral("_96dpi"));
-    if (s.wayland())
-        QEXPECT_FAIL("", "at output scale 2 the captions are drawn otherwise than at scale 1 (their strokes fall "
-                         "on other pixels, as if unhinted), though their pixel sizes are the same", Abort);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 

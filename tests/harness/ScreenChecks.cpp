@@ -136,23 +136,6 @@ QString imageMismatch(const QImage &actual, const QImage &expected)
         .arg(wrong);
 }
 
-bool differsOnlyInOddLines(const QImage &actual, const QImage &expected)
-{
-    if (actual.size() != expected.size())
-        return false;
-    bool oddColumns = true, oddRows = true, differs = false;
-    for (int y = 0; y < expected.height(); ++y) {
-        for (int x = 0; x < expected.width(); ++x) {
-            if (sameColour(actual.pixel(x, y), expected.pixel(x, y)))
-                continue;
-            differs = true;
-            oddColumns = oddColumns && x % 2 == 1;
-            oddRows = oddRows && y % 2 == 1;
-        }
-    }
-    return differs && (oddColumns || oddRows);
-}
-
 QString artifactsDirectory()
 {
     QString dir = qEnvironmentVariable("VELMORA_TEST_ARTIFACTS");

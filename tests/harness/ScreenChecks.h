@@ -49,11 +49,6 @@ QString colourMismatch(const QImage &image, const QRect &rect, QRgb colour, cons
 // empty string or the first differing pixel and the number that differ.
 QString imageMismatch(const QImage &actual, const QImage &expected);
 
-// True if the images differ only in pixels that all lie in odd-numbered
-// columns, or all in odd-numbered rows: lines of one device pixel lost or
-// doubled where a display scale of 2 rounds areas to whole logical pixels.
-bool differsOnlyInOddLines(const QImage &actual, const QImage &expected);
-
 // Directory for failure artefacts: $VELMORA_TEST_ARTIFACTS, or
 // /tmp/velmora-test-artifacts. Created on demand.
 QString artifactsDirectory();
