@@ -13,7 +13,7 @@ constexpr QRgb kLauncherBackground = qRgb(255, 255, 255);
 
 Session::Session(Backend backend)
     : backend_(backend), server_(makeDisplayServer(backend)), client_(server_->createClient()), server(*server_),
-      client(*client_), x(*client_)
+      client(*client_)
 {
 }
 

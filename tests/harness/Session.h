@@ -100,7 +100,6 @@ private:
 public:
     DisplayServer &server;
     DisplayClient &client;
-    DisplayClient &x; // the client under its former name, while tests still use it
     AppProcess app;
 
 private:
