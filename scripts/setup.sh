@@ -9,15 +9,16 @@ build="${VELMORA_BUILD_DIR:-$root/build}"
 
 packages=(
   build-essential cmake pkg-config          # compiler and build
-  qt6-base-dev qt6-qpa-plugins              # Qt 6 Widgets and its X11 platform
+  qt6-base-dev                              # Qt 6 Widgets; its X11 platform plugin comes with libqt6gui6
   qt6-base-private-dev                      # per-screen scale factors, so a widget pixel is a device pixel
   qt6-wayland libwayland-dev wayland-protocols  # native Wayland: platform plugin, client library, xdg-shell
   libx11-dev libxtst-dev libxcb1-dev        # direct drawing, test pointer events
   fonts-wine                                # the Tahoma and MS Sans Serif substitutes
   xvfb xauth libxfixes-dev strace           # X server, pointer and system-call checks for the end-to-end tests
   libxdamage-dev                            # the order of drawing and pointer changes on the X server
+  sway grim xwayland x11-xserver-utils      # Wayland end-to-end tests: compositor, screen reads, X11 on it (xhost admits the tests)
   desktop-file-utils dpkg-dev file          # desktop entry check, Debian package
-  sway grim xwayland x11-xserver-utils qt6-wayland libwayland-dev wayland-protocols # Wayland end-to-end tests: compositor, screen reads, X11 on it (xhost admits the tests), Qt's Wayland platform, the virtual pointer's protocol code
+  lintian appstream                         # the install test's package and AppStream metadata checks
 )
 
 missing=()
@@ -34,11 +35,7 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 fi
 
-# The build type is chosen once; the tests are asserted on every configure,
-# so a directory configured without them never passes for a tested build.
-first=()
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  first=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON)
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON
 fi
-cmake -S "$root" -B "$build" "${first[@]}" -DVELMORA_TESTS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"

@@ -1,15 +1,54 @@
 #include "app/Startup.h"
 
+#include "app/CommandLine.h"
 #include "toolkit/Application.h"
+#include "toolkit/DisplayCheck.h"
 #include "toolkit/Fonts.h"
 #include "ui/fMain.h"
 
+#include <cstdio>
+
+#ifndef VELMORA_APP_ID
+#define VELMORA_APP_ID "velmora"
+#endif
+
+namespace {
+
+void print(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+} // namespace
+
 int Startup::run(int &argc, char **argv, const std::function<void(TfrmMain &)> &beforeShow)
 {
+    const CommandLine commandLine(CommandLine::fromArgv(argc, argv));
+    switch (commandLine.action()) {
+    case CommandLine::Action::ShowHelp:
+        print(stdout, CommandLine::usage());
+        return Success;
+    case CommandLine::Action::ShowVersion:
+        print(stdout, CommandLine::version());
+        return Success;
+    case CommandLine::Action::Reject:
+        print(stderr, QStringLiteral("velmora: %1\n").arg(commandLine.error()) + CommandLine::usage());
+        return UsageError;
+    case CommandLine::Action::Run:
+        break;
+    }
+    const QString missing = DisplayCheck::unreachable(commandLine.platform(), commandLine.display());
+    if (!missing.isEmpty()) {
+        print(stderr, QStringLiteral("velmora: cannot open a display: %1\n").arg(missing));
+        return Failure;
+    }
+
     Application::prepareExactPixels();
     Application application(argc, argv);
     Application::setApplicationName(QStringLiteral("velmora"));
     Application::setApplicationDisplayName(QStringLiteral("Velmora"));
+    // Names the desktop entry, whose icon and name a Wayland compositor shows.
+    Application::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     Fonts::loadApplicationFonts();
 
     TfrmMain window;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QGuiApplication>
 #include <QHash>
+#include <QObject>
 #include <QRawFont>
 #include <QtEndian>
 
@@ -115,6 +116,31 @@ ResolvedFont resolveUncached(const TFontSpec &request)
     return resolved;
 }
 
+// The resolved faces, owned by the application object and deleted with it.
+// Not a static: when the display connection breaks, the platform plugin ends
+// the process with exit() from inside the event loop, and a static holding
+// raw fonts would then be destroyed by the exit handlers after the toolkit's
+// thread storage is gone, crashing the process on its way out. Left to the
+// application object, the cache simply goes with the process.
+class FontCache : public QObject {
+public:
+    explicit FontCache(QObject *application) : QObject(application) {}
+    ~FontCache() override { current = nullptr; }
+
+    // The cache of the running application object, created on first use.
+    static FontCache &instance()
+    {
+        if (!current)
+            current = new FontCache(QCoreApplication::instance());
+        return *current;
+    }
+
+    QHash<QString, ResolvedFont> entries;
+
+private:
+    static inline FontCache *current = nullptr;
+};
+
 } // namespace
 
 void Fonts::loadApplicationFonts()
@@ -132,7 +158,7 @@ bool Fonts::hasBitmapStrike(const QString &face, int height)
 
 ResolvedFont Fonts::resolve(const TFontSpec &request)
 {
-    static QHash<QString, ResolvedFont> cache;
+    QHash<QString, ResolvedFont> &cache = FontCache::instance().entries;
     const QString key = request.Name + QLatin1Char('/') + QString::number(request.Height) +
                         QLatin1String(request.Bold ? "b" : "r") + QLatin1String(request.BitmapStrikes ? "s" : "o");
     auto it = cache.constFind(key);

@@ -8,7 +8,29 @@
 
 #include <xcb/xcb.h>
 
+#include <cmath>
 #include <cstdlib>
+
+namespace {
+
+// The rectangle grown outward to whole pixels of the display server's own
+// coordinates. On a Wayland output at scale 2 the toolkit reports a repainted
+// area to the compositor in the output's logical pixels, rounding each edge;
+// an area that starts or ends at an odd device pixel would lose its edge
+// column or row there, and the compositor would keep showing what it showed
+// before.
+QRect alignedToPlatformPixels(const QRect &rect, const QWidget *window)
+{
+    const int grid = int(std::lround(DisplayServer::platformScale(window->screen())));
+    if (grid <= 1 || rect.isEmpty())
+        return rect;
+    auto down = [grid](int v) { return v >= 0 ? v / grid * grid : -((-v + grid - 1) / grid * grid); };
+    auto up = [&](int v) { return -down(-v); };
+    return QRect(QPoint(down(rect.left()), down(rect.top())),
+                 QPoint(up(rect.right() + 1) - 1, up(rect.bottom() + 1) - 1));
+}
+
+} // namespace
 
 ScreenPresenter::ScreenPresenter(QWidget *window) : window_(window) {}
 
@@ -119,7 +141,7 @@ void ScreenPresenter::presentImage(const QRect &rect)
 void ScreenPresenter::presentNow()
 {
     if (!unpresented_.isEmpty() && window_->isVisible())
-        window_->repaint(unpresented_);
+        window_->repaint(alignedToPlatformPixels(unpresented_, window_));
     unpresented_ = QRect();
     DisplayServer::flush();
     lastSent_ = Clock::now();
@@ -140,7 +162,7 @@ void ScreenPresenter::scheduleRefresh()
             if (!window)
                 return;
             refreshQueued_ = false;
-            window->update(stale_ | unpresented_);
+            window->update(alignedToPlatformPixels(stale_ | unpresented_, window));
             stale_ = QRect();
             unpresented_ = QRect();
         },

@@ -1,18 +1,28 @@
 // Installing: `cmake --install` into a temporary prefix gives a program that
-// starts and shows the launcher, a valid desktop entry and the icon in four
-// sizes; CPack builds a Debian package that names its dependencies.
+// starts and shows the launcher, a valid desktop entry whose icon exists in
+// four sizes, valid AppStream metadata that names that entry, and the manual
+// page; CPack builds a Debian package that lintian accepts without an error
+// or a warning, whose versions agree, and that depends on every package the
+// running program loads files from.
 #include "harness/Launcher.h"
 #include "harness/XSession.h"
 #include "support/TestMain.h"
 
 #include <QDir>
+#include <QLibraryInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 using namespace XHarness;
 
 namespace {
+
+const QString kAppId = QStringLiteral(VELMORA_APP_ID);
+const QString kVersion = QStringLiteral(VELMORA_VERSION);
 
 // Runs a command to its end; returns its exit code and puts its output in `output`.
 int run(const QString &program, const QStringList &arguments, QString *output = nullptr, int timeoutMs = 300000)
@@ -25,6 +35,80 @@ int run(const QString &program, const QStringList &arguments, QString *output = 
     if (output)
         *output = QString::fromLocal8Bit(process.readAll());
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// The path of a tool, or a message naming the package that brings it.
+QString tool(const char *name, const char *package)
+{
+    const QString path = QStandardPaths::findExecutable(QLatin1String(name));
+    if (path.isEmpty())
+        qWarning("%s is missing (package %s)", name, package);
+    return path;
+}
+
+// The value of `key` in a desktop entry.
+QString desktopValue(const QString &desktopFile, const QString &key)
+{
+    QFile file(desktopFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QString prefix = key + QLatin1Char('=');
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed();
+    return {};
+}
+
+// From AppStream metadata: the component id, the launchable desktop entry and
+// the newest release's version (the first listed).
+struct Metainfo {
+    QString id;
+    QString launchable;
+    QString newestRelease;
+};
+
+Metainfo readMetainfo(const QString &path)
+{
+    Metainfo result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto name = xml.name();
+        if (name == QLatin1String("id") && result.id.isEmpty())
+            result.id = xml.readElementText();
+        else if (name == QLatin1String("launchable"))
+            result.launchable = xml.readElementText();
+        else if (name == QLatin1String("release") && result.newestRelease.isEmpty())
+            result.newestRelease = xml.attributes().value(QLatin1String("version")).toString();
+    }
+    return result;
+}
+
+// The Debian packages that hold `paths` (dpkg-query --search), without architecture.
+QSet<QString> owningPackages(const QStringList &paths, QString *output)
+{
+    QSet<QString> packages;
+    run(QStringLiteral("dpkg-query"), QStringList{QStringLiteral("--search")} + paths, output);
+    // One line per path: "package[:arch][, package[:arch]...]: path".
+    for (const QString &line : output->split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString owners = line.section(QStringLiteral(": "), 0, 0);
+        for (const QString &owner : owners.split(QStringLiteral(", ")))
+            packages.insert(owner.section(QLatin1Char(':'), 0, 0).trimmed());
+    }
+    return packages;
+}
+
+// The package names in a Depends field, alternatives included.
+QSet<QString> dependencyNames(const QString &depends)
+{
+    QSet<QString> names;
+    for (const QString &entry : depends.split(QRegularExpression(QStringLiteral("[,|]")), Qt::SkipEmptyParts))
+        names.insert(entry.trimmed().section(QLatin1Char(' '), 0, 0));
+    return names;
 }
 
 } // namespace
@@ -46,19 +130,41 @@ void InstallTest::installedFiles()
                  &output),
              0);
 
-    const QString desktop = prefix.filePath(QStringLiteral("share/applications/velmora.desktop"));
+    // The desktop entry is named by the application's id and is valid.
+    const QString desktop = prefix.filePath(QStringLiteral("share/applications/%1.desktop").arg(kAppId));
     QVERIFY2(QFile::exists(desktop), qPrintable(output));
-    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
-    QVERIFY2(!validator.isEmpty(), "desktop-file-validate is missing (package desktop-file-utils)");
-    QCOMPARE(run(validator, {desktop}, &output), 0);
+    const QString desktopValidator = tool("desktop-file-validate", "desktop-file-utils");
+    QVERIFY(!desktopValidator.isEmpty());
+    QCOMPARE(run(desktopValidator, {desktop}, &output), 0);
     QVERIFY2(output.trimmed().isEmpty(), qPrintable(output));
 
+    // Its icon exists in the theme in every size.
+    const QString icon = desktopValue(desktop, QStringLiteral("Icon"));
+    QVERIFY(!icon.isEmpty());
     for (int size : {16, 24, 32, 48}) {
-        const QImage icon(prefix.filePath(QStringLiteral("share/icons/hicolor/%1x%1/apps/velmora.png").arg(size)));
-        QCOMPARE(icon.size(), QSize(size, size));
-        QVERIFY(icon.hasAlphaChannel());
-        QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
+        const QImage image(prefix.filePath(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(icon)));
+        QCOMPARE(image.size(), QSize(size, size));
+        QVERIFY(image.hasAlphaChannel());
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
     }
+
+    // The AppStream metadata validates and names the same id and entry.
+    const QString metainfo = prefix.filePath(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kAppId));
+    QVERIFY(QFile::exists(metainfo));
+    const QString appstreamcli = tool("appstreamcli", "appstream");
+    QVERIFY(!appstreamcli.isEmpty());
+    const int validated = run(appstreamcli, {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo}, &output);
+    QVERIFY2(validated == 0, qPrintable(output));
+    QVERIFY2(!output.contains(QRegularExpression(QStringLiteral("^[EW]: "), QRegularExpression::MultilineOption)),
+             qPrintable(output));
+    const Metainfo meta = readMetainfo(metainfo);
+    QCOMPARE(meta.id, kAppId);
+    QCOMPARE(meta.launchable, kAppId + QStringLiteral(".desktop"));
+
+    // The manual page, compressed.
+    QFile manual(prefix.filePath(QStringLiteral("share/man/man1/velmora.1.gz")));
+    QVERIFY(manual.open(QIODevice::ReadOnly));
+    QCOMPARE(manual.read(2), QByteArray("\x1f\x8b"));
 
     // The installed program starts and shows the launcher.
     const QString binary = prefix.filePath(QStringLiteral("bin/velmora"));
@@ -93,15 +199,69 @@ void InstallTest::debianPackage()
     QVERIFY2(packages.size() == 1, qPrintable(output));
     const QString deb = out.filePath(packages.first());
 
-    QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Depends")}, &output), 0);
-    for (const char *dependency : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libxcb1", "libc6",
-                                   "qt6-qpa-plugins", "fonts-wine"})
-        QVERIFY2(output.contains(QLatin1String(dependency)), qPrintable(dependency + (": " + output)));
+    // Lintian finds no error and no warning.
+    const QString lintian = tool("lintian", "lintian");
+    QVERIFY(!lintian.isEmpty());
+    const int verdict = run(lintian, {QStringLiteral("--fail-on"), QStringLiteral("error,warning"), deb}, &output);
+    QVERIFY2(verdict == 0, qPrintable(output));
+    QVERIFY2(!output.contains(QRegularExpression(QStringLiteral("^[EW]: "), QRegularExpression::MultilineOption)),
+             qPrintable(output));
 
-    QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb}, &output), 0);
-    for (const char *path : {"./usr/bin/velmora", "./usr/share/applications/velmora.desktop",
-                             "./usr/share/icons/hicolor/48x48/apps/velmora.png"})
-        QVERIFY2(output.contains(QLatin1String(path)), path);
+    // The libraries it links, and the toolkit version whose private interface it uses.
+    QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Depends")}, &output), 0);
+    const QString depends = output.trimmed();
+    for (const char *dependency : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libxcb1", "libwayland-client0", "libc6"})
+        QVERIFY2(dependencyNames(depends).contains(QLatin1String(dependency)), qPrintable(dependency + (": " + depends)));
+    const QString abi = QStringLiteral("qt6-base-abi (= %1)").arg(QLatin1String(QT_VERSION_STR));
+    QVERIFY2(depends.contains(abi), qPrintable(abi + QStringLiteral(": ") + depends));
+
+    // Every package the running program loads a plugin or a font face from,
+    // on X11 here and on Wayland through the Wayland platform plugin, is a
+    // dependency: those files are opened at run time, not linked.
+    const QString pluginDir = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    QStringList loaded{pluginDir + QStringLiteral("/platforms/libqwayland-generic.so")};
+    {
+        Session s;
+        QVERIFY2(s.start(), qPrintable(s.errorString()));
+        QVERIFY(!waitForLauncher(s).isNull());
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(s.app.pid()));
+        QVERIFY(maps.open(QIODevice::ReadOnly | QIODevice::Text));
+        for (const QString &line : QString::fromLocal8Bit(maps.readAll()).split(QLatin1Char('\n'))) {
+            const QString path = line.section(QLatin1Char(' '), 5).trimmed();
+            if ((path.startsWith(pluginDir + QLatin1Char('/')) || path.startsWith(QLatin1String(VELMORA_FONT_DIR "/"))) &&
+                !loaded.contains(path))
+                loaded.append(path);
+        }
+    }
+    QVERIFY2(loaded.contains(pluginDir + QStringLiteral("/platforms/libqxcb.so")), qPrintable(loaded.join(u' ')));
+    QVERIFY2(loaded.filter(QLatin1String(VELMORA_FONT_DIR "/")).size() > 0, qPrintable(loaded.join(u' ')));
+    const QSet<QString> owners = owningPackages(loaded, &output);
+    QVERIFY2(!owners.isEmpty(), qPrintable(output));
+    for (const QString &owner : owners)
+        QVERIFY2(dependencyNames(depends).contains(owner),
+                 qPrintable(owner + QStringLiteral(" holds a loaded file but is no dependency: ") + depends + '\n' + output));
+
+    // The files, and one version in the control file, the changelog and the metainfo.
+    QTemporaryDir tree;
+    QVERIFY(tree.isValid());
+    QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, tree.path()}, &output), 0);
+    for (const QString &path : {QStringLiteral("usr/bin/velmora"), QStringLiteral("usr/share/applications/%1.desktop").arg(kAppId),
+                                QStringLiteral("usr/share/icons/hicolor/48x48/apps/velmora.png"),
+                                QStringLiteral("usr/share/man/man1/velmora.1.gz"),
+                                QStringLiteral("usr/share/doc/velmora/copyright"),
+                                QStringLiteral("usr/share/doc/velmora/changelog.gz"),
+                                QStringLiteral("usr/share/metainfo/%1.metainfo.xml").arg(kAppId)})
+        QVERIFY2(QFile::exists(tree.filePath(path)), qPrintable(path));
+
+    QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Version")}, &output), 0);
+    QCOMPARE(output.trimmed(), kVersion);
+    QCOMPARE(run(QStringLiteral("gzip"), {QStringLiteral("-dc"), tree.filePath(QStringLiteral("usr/share/doc/velmora/changelog.gz"))},
+                 &output),
+             0);
+    QCOMPARE(output.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(' '), 0, 1),
+             QStringLiteral("velmora (%1)").arg(kVersion));
+    QCOMPARE(readMetainfo(tree.filePath(QStringLiteral("usr/share/metainfo/%1.metainfo.xml").arg(kAppId))).newestRelease,
+             kVersion);
 }
 
 VELMORA_TEST_MAIN(InstallTest)
