@@ -106,6 +106,8 @@ int runOnEachScreen(int argc, char **argv, const QList<QSize> &defaultSizes, con
                 const qsizetype eq = entry.indexOf(QLatin1Char('='));
                 env.insert(entry.left(eq), entry.mid(eq + 1));
             }
+            // The test harness traces the program's protocol; the figures want none of it.
+            env.remove(QStringLiteral("WAYLAND_DEBUG"));
             child.setProcessEnvironment(env);
             child.setProcessChannelMode(QProcess::ForwardedChannels);
             child.start(QCoreApplication::applicationFilePath(),
