@@ -1,21 +1,24 @@
-// How long the intensive box test takes, on a real X server.
+// How long the intensive box test takes, on a real X server and on a real
+// Wayland compositor, side by side.
 //
-// For each screen size the program starts its own Xvfb and runs itself on it
-// as a child process (one display per application object), which prints the
-// median of five runs of:
-//   - the black entry's click handler until the X server has handled the last
-//     line, every line sent to the screen as it is drawn, with the CPU time
-//     this process and the X server spent on it (on a busy machine the
-//     wall-clock time also holds time spent waiting for a core);
-//   - for comparison, the same columns sent as bare fill requests, one flush
-//     each, with no canvas and no image: what the X transport and the server
-//     alone cost;
+// For each screen size and each display server (an Xvfb, a headless sway)
+// the program starts the server and runs itself on it as a child process
+// (one display per application object), which prints the median of five
+// runs of:
+//   - the black entry's click handler until the display server has handled
+//     the last line, every line on its way to the screen within 4 ms of being
+//     drawn, with the CPU time this process and the server spent on it (on a
+//     busy machine the wall-clock time also holds time spent waiting for a
+//     core);
+//   - on X11, for comparison, the same columns sent as bare fill requests,
+//     one flush each, with no canvas and no image: what the X transport and
+//     the server alone cost;
 //   - the same frames drawn into the window's surface alone, nothing sent to
 //     the screen;
 // and the ratio of the first to the last.
 //
-//   box_bench                  1024x768 and 1920x1080
-//   box_bench WxH ...          the given sizes
+//   box_bench                          1024x768 and 1920x1080, both servers
+//   box_bench [--backend=x11|wayland] [WxH ...]
 #include "support/BenchSupport.h"
 #include "patterns/IntensiveBox.h"
 #include "toolkit/ScreenPresenter.h"
@@ -24,8 +27,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QGuiApplication>
-#include <QScreen>
 
 #include <xcb/xcb.h>
 
@@ -55,18 +58,29 @@ Cpu ownCpu()
     return Cpu{seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
-// The Xvfb that the parent started for this run: a sibling process.
+// The display server that the parent started for this run: a sibling
+// process (Xvfb) or a child of one (sway, started through a helper that
+// drops its privileges).
 QString serverStatPath()
 {
     const QString parent = QString::number(getppid());
+    QHash<QString, QString> parentOf;
+    QHash<QString, QString> nameOf;
     for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
         if (!stat.open(QIODevice::ReadOnly))
             continue;
         const QString text = QString::fromLatin1(stat.readAll());
         const QStringList fields = text.mid(text.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
-        if (text.contains(QLatin1String("(Xvfb)")) && fields.size() > 1 && fields[1] == parent)
-            return stat.fileName();
+        nameOf.insert(entry, text.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0));
+        parentOf.insert(entry, fields.value(1));
+    }
+    for (auto it = nameOf.cbegin(); it != nameOf.cend(); ++it) {
+        if (it.value() != QLatin1String("Xvfb") && it.value() != QLatin1String("sway"))
+            continue;
+        const QString up = parentOf.value(it.key());
+        if (up == parent || parentOf.value(up) == parent)
+            return QStringLiteral("/proc/%1/stat").arg(it.key());
     }
     return {};
 }
@@ -131,7 +145,7 @@ int measure(int &argc, char **argv, QSize size)
         xCpu.push_back(serverCpu(serverStat) - server0);
         // The screen shows what the surface holds: the white outer frame,
         // the black second frame, and the centre.
-        const QImage grab = w.screen()->grabWindow(w.winId()).toImage();
+        const QImage grab = Bench::screenUnder(w);
         const QPoint centre(size.width() / 2, size.height() / 2);
         shown = shown && grab.pixel(0, 0) == colorToRgb(clWhite) && grab.pixel(5, 5) == colorToRgb(clBlack) &&
                 grab.pixel(centre) == w.surface().pixel(centre);
@@ -166,12 +180,14 @@ int measure(int &argc, char **argv, QSize size)
     w.Canvas.setPresenter(w.presenter());
 
     const double s = Bench::median(screen), i = Bench::median(image);
-    std::printf("  %d frames, %lld lines; fills straight to the X server: %s; screen shows the pattern: %s\n",
-                count.frames, static_cast<long long>(count.lines), direct ? "yes" : "NO", shown ? "yes" : "NO");
+    std::printf("  %d frames, %lld lines; %s; screen shows the pattern: %s\n", count.frames,
+                static_cast<long long>(count.lines),
+                direct ? "each line a fill request on the X server" : "changed area repainted every 4 ms",
+                shown ? "yes" : "NO");
     std::printf("  every line on screen:   median %.3f s (runs:", s);
     for (double v : screen)
         std::printf(" %.3f", v);
-    std::printf(")\n      CPU: this process %.3f s user + %.3f s system, X server %.3f s\n", Bench::median(user),
+    std::printf(")\n      CPU: this process %.3f s user + %.3f s system, display server %.3f s\n", Bench::median(user),
                 Bench::median(system), Bench::median(xCpu));
     if (!bare.empty())
         std::printf("  bare fill requests:     median %.3f s\n", Bench::median(bare));

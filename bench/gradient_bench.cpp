@@ -1,24 +1,27 @@
-// How long a gradient ramp takes to draw, on a real X server.
+// How long a gradient ramp takes to draw, on a real X server and on a real
+// Wayland compositor, side by side.
 //
-// For each screen size the program starts its own Xvfb and runs itself on it
-// as a child process (one display per application object), which prints for
-// direction 2 (vertical lines, imgGradient1) and direction 3 (horizontal
-// lines, imgGradient2) the median of five runs of:
-//   - the click handler until the X server has handled the last line, every
-//     line filled on the server as it is drawn;
-//   - the same with the presenter's direct fills turned off, so that every
-//     line is a synchronous repaint of its rectangle from the surface;
+// For each screen size and each display server (an Xvfb, a headless sway)
+// the program starts the server and runs itself on it as a child process
+// (one display per application object), which prints for direction 2
+// (vertical lines, imgGradient1) and direction 3 (horizontal lines,
+// imgGradient2) the median of five runs of:
+//   - the click handler until the display server has handled the last line,
+//     every line on its way to the screen within 4 ms of being drawn (on X11
+//     each line a fill request of its own);
+//   - on X11, the same with the presenter's direct fills turned off, so that
+//     the changed area is repainted from the surface every 4 ms, as on
+//     Wayland;
 //   - the drawing function alone on an image, nothing sent to the screen.
 //
-//   gradient_bench             1920x1080
-//   gradient_bench WxH ...     the given sizes
+//   gradient_bench                         1920x1080, both servers
+//   gradient_bench [--backend=x11|wayland] [WxH ...]
 #include "support/BenchSupport.h"
 #include "patterns/Gradient.h"
 #include "toolkit/ScreenPresenter.h"
 #include "ui/fMain.h"
 
 #include <QElapsedTimer>
-#include <QScreen>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,8 +37,8 @@ struct Entry {
     void (TfrmMain::*handler)(QObject *);
 };
 
-// Median seconds of the handler until the X server is done; checks once that
-// the screen shows what the surface holds.
+// Median seconds of the handler until the display server is done; checks
+// once that the screen shows what the surface holds.
 double timeOnScreen(Bench::WindowOnScreen &session, const Entry &entry, bool *screenMatches)
 {
     TfrmMain &w = session.window;
@@ -48,8 +51,7 @@ double timeOnScreen(Bench::WindowOnScreen &session, const Entry &entry, bool *sc
         runs.push_back(double(timer.nsecsElapsed()) / 1e9);
         if (run == kRuns - 1) {
             // Read back before the event loop runs again: what the fills put there.
-            const QImage shown = w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-            *screenMatches = shown == w.surface().convertToFormat(QImage::Format_RGB32);
+            *screenMatches = Bench::screenUnder(w) == w.surface().convertToFormat(QImage::Format_RGB32);
         }
         w.FormClick(&w);
         session.settle();
@@ -74,14 +76,15 @@ double timeImageOnly(QSize size, const Entry &entry)
     return Bench::median(runs);
 }
 
-// Runs on the display named in DISPLAY; the screen is `size`.
+// Runs on the display server the environment names; the screen is `size`.
 int measure(int &argc, char **argv, QSize size)
 {
     Bench::WindowOnScreen session(argc, argv);
     TfrmMain &w = session.window;
     if (!session.ready(size))
         return 1;
-    std::printf("  direct X fills available: %s\n", w.presenter()->directAvailable() ? "yes" : "no");
+    const bool direct = w.presenter()->directAvailable();
+    std::printf("  direct X fills available: %s\n", direct ? "yes" : "no");
 
     const Entry entries[] = {{"direction 2 (vertical, imgGradient1)", 2, &TfrmMain::imgGradient1Click},
                              {"direction 3 (horizontal, imgGradient2)", 3, &TfrmMain::imgGradient2Click}};
@@ -93,19 +96,21 @@ int measure(int &argc, char **argv, QSize size)
         counter.setFaultInjector([&lines] { ++lines; });
         drawGradient(counter, clBlack, clWhite, std::uint8_t(entry.direction), area.drawWidth, area.drawHeight,
                      size.width(), size.height());
-        bool directShown = false, repaintShown = false;
-        w.presenter()->setDirectEnabled(true);
-        const double direct = timeOnScreen(session, entry, &directShown);
-        w.presenter()->setDirectEnabled(false);
-        const double repaint = timeOnScreen(session, entry, &repaintShown);
-        w.presenter()->setDirectEnabled(true);
-        const double image = timeImageOnly(size, entry);
         std::printf("  %s, %d lines\n", entry.name, lines);
-        std::printf("    %-40s median %8.3f ms (screen matches: %s)\n", "every line on screen, direct fills:",
-                    direct * 1e3, directShown ? "yes" : "NO");
-        std::printf("    %-40s median %8.3f ms (screen matches: %s)\n", "every line on screen, repaint per line:",
-                    repaint * 1e3, repaintShown ? "yes" : "NO");
-        std::printf("    %-40s median %8.3f ms\n", "into an image alone:", image * 1e3);
+        bool shown = false;
+        const double onScreen = timeOnScreen(session, entry, &shown);
+        std::printf("    %-44s median %8.3f ms (screen matches: %s)\n",
+                    direct ? "every line on screen, direct fills:" : "every line on screen, repaints every 4 ms:",
+                    onScreen * 1e3, shown ? "yes" : "NO");
+        if (direct) {
+            w.presenter()->setDirectEnabled(false);
+            const double repaint = timeOnScreen(session, entry, &shown);
+            w.presenter()->setDirectEnabled(true);
+            std::printf("    %-44s median %8.3f ms (screen matches: %s)\n", "every line on screen, repaints every 4 ms:",
+                        repaint * 1e3, shown ? "yes" : "NO");
+        }
+        const double image = timeImageOnly(size, entry);
+        std::printf("    %-44s median %8.3f ms\n", "into an image alone:", image * 1e3);
         std::fflush(stdout);
     }
     return 0;

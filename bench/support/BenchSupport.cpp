@@ -1,6 +1,8 @@
 #include "support/BenchSupport.h"
 
-#include "harness/x11/XvfbServer.h"
+#include "harness/Backend.h"
+#include "harness/DisplayServer.h"
+#include "toolkit/DisplayServer.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/ScreenPresenter.h"
 
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
@@ -33,6 +36,19 @@ long residentKiB(qint64 pid)
     return -1;
 }
 
+QImage screenUnder(TfrmMain &window)
+{
+    if (DisplayServer::kind() != DisplayServer::Kind::Wayland)
+        return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    QProcess grim;
+    grim.start(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-")});
+    if (!grim.waitForFinished(10000))
+        return {};
+    QImage image;
+    image.loadFromData(grim.readAllStandardOutput(), "PPM");
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
 namespace {
 QSize parseSize(const QString &text)
 {
@@ -51,10 +67,20 @@ int runOnEachScreen(int argc, char **argv, const QList<QSize> &defaultSizes, con
 
     QCoreApplication app(argc, argv);
     QList<QSize> sizes;
+    QList<Harness::Backend> backends = {Harness::Backend::X11, Harness::Backend::Wayland};
     for (int i = 1; i < argc; ++i) {
-        const QSize size = parseSize(QString::fromLocal8Bit(argv[i]));
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument == QLatin1String("--backend=x11")) {
+            backends = {Harness::Backend::X11};
+            continue;
+        }
+        if (argument == QLatin1String("--backend=wayland")) {
+            backends = {Harness::Backend::Wayland};
+            continue;
+        }
+        const QSize size = parseSize(argument);
         if (!size.isValid()) {
-            std::fprintf(stderr, "usage: %s [WxH ...]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--backend=x11|--backend=wayland] [WxH ...]\n", argv[0]);
             return 2;
         }
         sizes.append(size);
@@ -64,29 +90,38 @@ int runOnEachScreen(int argc, char **argv, const QList<QSize> &defaultSizes, con
 
     int status = 0;
     for (const QSize &size : sizes) {
-        Harness::XvfbServer server;
-        if (!server.start(size)) {
-            std::fprintf(stderr, "%s\n", qPrintable(server.errorString()));
-            return 1;
+        for (Harness::Backend backend : backends) {
+            const std::unique_ptr<Harness::DisplayServer> server = Harness::makeDisplayServer(backend);
+            if (!server->start(Harness::ScreenOptions{size})) {
+                std::fprintf(stderr, "%s\n", qPrintable(server->errorString()));
+                status = 1;
+                continue;
+            }
+            std::printf("%s at %dx%d on %s\n", title, size.width(), size.height(),
+                        backend == Harness::Backend::X11 ? "X11 (Xvfb)" : "Wayland (sway, headless)");
+            std::fflush(stdout);
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            for (const QString &entry : server->programEnvironment()) {
+                const qsizetype eq = entry.indexOf(QLatin1Char('='));
+                env.insert(entry.left(eq), entry.mid(eq + 1));
+            }
+            // The test harness traces the program's protocol; the figures want none of it.
+            env.remove(QStringLiteral("WAYLAND_DEBUG"));
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--child"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height())});
+            if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit ||
+                child.exitCode() != 0)
+                status = 1;
         }
-        std::printf("%s at %dx%d\n", title, size.width(), size.height());
-        std::fflush(stdout);
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), server.display());
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--child"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height())});
-        if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-            status = 1;
     }
     return status;
 }
 
 WindowOnScreen::Environment::Environment()
 {
-    qputenv("QT_QPA_PLATFORM", "xcb");
     Application::prepareExactPixels();
 }
 

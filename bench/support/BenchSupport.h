@@ -15,17 +15,25 @@ double median(std::vector<double> values);
 // Resident memory of a process in KiB (this process for pid 0); -1 if unknown.
 long residentKiB(qint64 pid = 0);
 
-// Runs `measure` once for each screen size given on the command line as WxH
-// (or each of `defaultSizes`), each time in a child process of this program
-// on an Xvfb of that size, so that every run has its own application object
-// and display. `title` heads each size's figures. Returns 0 if all succeeded.
+// What the screen shows under the window, exact pixels, Format_RGB32: read
+// from the X server on X11, with grim from the compositor on Wayland (where
+// the full-screen window covers the one output).
+QImage screenUnder(TfrmMain &window);
+
+// Runs `measure` once for each display server and each screen size, each
+// time in a child process of this program shown on a server of its own (an
+// Xvfb, a headless sway), so that every run has its own application object
+// and display. The command line may name sizes as WxH (otherwise
+// `defaultSizes`) and one backend as --backend=x11 or --backend=wayland
+// (otherwise both, side by side). `title` heads each run's figures. Returns
+// 0 if all succeeded.
 using Measurement = std::function<int(int &argc, char **argv, QSize screen)>;
 int runOnEachScreen(int argc, char **argv, const QList<QSize> &defaultSizes, const char *title,
                     const Measurement &measure);
 
-// The utility's window shown full screen on the display named in DISPLAY,
-// with the application object, the exact-pixel environment and the fonts it
-// needs, as at start-up.
+// The utility's window shown full screen on the display server the
+// environment names, with the application object, the exact-pixel
+// environment and the fonts it needs, as at start-up.
 class WindowOnScreen {
 public:
     WindowOnScreen(int &argc, char **argv);
@@ -33,7 +41,7 @@ public:
     // Waits until the window is exposed and has the size `screen`, then
     // settles; prints why not and returns false otherwise.
     bool ready(QSize screen);
-    // Handles pending events and waits until the X server has done all it was sent.
+    // Handles pending events and waits until the display server has done all it was sent.
     void settle();
 
 private:

@@ -127,6 +127,10 @@ QFont baseFont(const QString &family, int pixelSize, bool bold)
     // map's and the face's own, and the shaping library is never loaded.
     font.setStyleStrategy(
         QFont::StyleStrategy(QFont::NoSubpixelAntialias | QFont::NoFontMerging | QFont::PreferNoShaping));
+    // Slight hinting (vertical only), the desktop's usual setting, on every
+    // screen: the toolkit would turn hinting off on a scaled Wayland output,
+    // and the same text would fall on other pixels there than at scale 1.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
 }
 

@@ -3,6 +3,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/DisplayServer.h"
 #include "toolkit/ScreenPresenter.h"
+#include "toolkit/ScreenScale.h"
 #include "toolkit/WaylandShell.h"
 
 #include <QCursor>
@@ -23,6 +24,10 @@ TForm::TForm(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     Canvas.setPresenter(presenter_.get());
     Canvas.setImageProvider([this] { return &ensureSurface(); });
+    connect(&ScreenScale::notifier(), &ScreenScale::Notifier::rescaled, this, [this](QScreen *rescaled) {
+        if (rescaled == screen() && isVisible())
+            showAgainAtNewScale();
+    });
 }
 
 TForm::~TForm() = default;
@@ -99,6 +104,16 @@ void TForm::showFullScreenOnPointerScreen()
         setGeometry(screen->geometry());
     showFullScreen();
     followScreen(screen);
+}
+
+// The window's buffers still have the old scale: the window is made anew on
+// the display server and shown full screen again, laid out in device pixels.
+void TForm::showAgainAtNewScale()
+{
+    destroy();
+    // The full-screen state belonged to the old window; the new one asks anew.
+    setWindowState(windowState() & ~Qt::WindowFullScreen);
+    showFullScreenOnPointerScreen();
 }
 
 // Keeps the window over the whole screen when the screen's size changes. A

@@ -71,6 +71,7 @@ private:
     QImage &ensureSurface() const;
     void resizeSurface();
     void followScreen(QScreen *screen);
+    void showAgainAtNewScale();
 
     TColor color_ = clWhite;
     // Made on first use by ensureSurface(), which a const reader may call.

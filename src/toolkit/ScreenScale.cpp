@@ -27,8 +27,16 @@ void ScreenScale::applyTo(QScreen *screen)
     if (!screen || qFuzzyCompare(screen->devicePixelRatio(), 1.0))
         return;
     const double platformScale = DisplayServer::platformScale(screen);
-    if (platformScale > 0)
-        QHighDpiScaling::setScreenFactor(screen, 1.0 / platformScale);
+    if (platformScale <= 0)
+        return;
+    QHighDpiScaling::setScreenFactor(screen, 1.0 / platformScale);
+    emit notifier().rescaled(screen);
+}
+
+ScreenScale::Notifier &ScreenScale::notifier()
+{
+    static Notifier instance;
+    return instance;
 }
 
 void ScreenScale::keepDevicePixels()

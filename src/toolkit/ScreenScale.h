@@ -7,9 +7,21 @@
 // compositor's, so that positions, sizes and drawing are in device pixels
 // there as on a screen at scale 1. On X11 the display server applies no
 // scale, and nothing changes.
+#include <QObject>
+
 class QScreen;
 
 namespace ScreenScale {
+
+// Tells windows that a screen they may be on has a new scale factor while
+// the application runs (the user changed the output's scale). The toolkit
+// keeps buffers drawn at the old scale, so such a window is made anew.
+class Notifier : public QObject {
+    Q_OBJECT
+signals:
+    void rescaled(QScreen *screen);
+};
+Notifier &notifier();
 
 // Makes every screen, present and future, one to one, and keeps it so when a
 // screen's scale changes. Call once, right after the application object is

@@ -1,11 +1,15 @@
-// The intensive box test on a real display server at 1024 x 768: the
+// The intensive box test on a real display server at 1024 x 768, and at
+// 2048 x 1536 on a screen of 192 dpi (a Wayland output of scale 2): the
 // finished pattern pixel for pixel, and a click that brings back the
-// launcher. On X11 also the order in which the server handled things: the
-// pointer hidden before the first line and shown again after the last, and
-// a click made while the lines are drawn ending the test only once the
-// pattern is complete.
+// launcher. Also the order of things while the lines are drawn: the pointer
+// hidden before the first line and shown again after the last, and a click
+// made meanwhile ending the test only once the pattern is complete. On X11
+// that order is the server's; on Wayland it is the program's own, from its
+// protocol log.
 #include "harness/Launcher.h"
 #include "harness/SessionPool.h"
+#include "harness/wayland/ProtocolTrace.h"
+#include "harness/wayland/WaylandClient.h"
 #include "harness/x11/ServerTrace.h"
 #include "harness/x11/X11Client.h"
 #include "support/TestMain.h"
@@ -13,7 +17,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <optional>
 
 using namespace Harness;
 
@@ -28,6 +34,7 @@ constexpr QPoint kBesideLauncher(60, 400);
 constexpr int kCatchAttempts = 3;
 
 using Kind = ServerTrace::Kind;
+using Request = ProtocolTrace::Kind;
 
 // The finished pattern: which frame shows at a pixel is the nearest of its
 // distances, in 4-pixel steps, to the left edge, the right edge (one column
@@ -119,6 +126,53 @@ std::unique_ptr<ServerTrace> catchDrawing(Session &s, X11Client &x, unsigned lon
     return {};
 }
 
+// Starts the box test of `thumbnail` and, once the program has hidden the
+// pointer and committed a first picture since, stops it: it cannot draw on
+// while stopped. If the trace by then holds the pointer's return, the
+// drawing was already over: the run is ended and another one started, at
+// most kCatchAttempts in all. Returns the trace position of the hiding with
+// the program stopped; none, with `error` set, if no drawing was caught.
+std::optional<qsizetype> holdDrawing(Session &s, ProtocolTrace &trace, QPoint thumbnail, QString *error)
+{
+    for (int attempt = 0; attempt < kCatchAttempts; ++attempt) {
+        trace.update();
+        const qsizetype from = trace.entries().size();
+        s.client.click(thumbnail);
+        std::optional<qsizetype> hidden;
+        const bool drawing = trace.waitUntil(
+            [&](const QList<ProtocolTrace::Entry> &entries) {
+                for (qsizetype i = from; i < entries.size(); ++i) {
+                    if (!hidden && entries[i].kind == Request::CursorHidden)
+                        hidden = i;
+                    else if (hidden && entries[i].kind == Request::WindowCommit)
+                        return true;
+                }
+                return false;
+            },
+            kDrawTimeoutMs);
+        if (!drawing) {
+            *error = QStringLiteral("the program did not hide the pointer and draw");
+            return {};
+        }
+        if (!s.app.pause()) {
+            *error = QStringLiteral("the program could not be stopped");
+            return {};
+        }
+        trace.update();
+        const QList<qsizetype> shown = trace.positions(Request::CursorShown);
+        if (shown.isEmpty() || shown.last() < *hidden)
+            return hidden;
+        s.app.resume();
+        s.client.singleClick(kBesideLauncher);
+        if (!waitForLauncher(s).isNull())
+            continue;
+        *error = QStringLiteral("the launcher did not come back after a missed run");
+        return {};
+    }
+    *error = QStringLiteral("in %1 runs the drawing was over before the program was stopped").arg(kCatchAttempts);
+    return {};
+}
+
 } // namespace
 
 class BoxScreenTest : public QObject {
@@ -130,6 +184,8 @@ private slots:
     void finishedPattern();
     void serverOrder_data();
     void serverOrder();
+    void protocolOrder_data() { serverOrder_data(); }
+    void protocolOrder();
 
 private:
     SessionPool pool_;
@@ -137,36 +193,44 @@ private:
 
 void BoxScreenTest::finishedPattern_data()
 {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("dpi");
     QTest::addColumn<QPoint>("thumbnail"); // inside pnlControl
     QTest::addColumn<QRgb>("first");       // frames 0, 2, 4, ...
     QTest::addColumn<QRgb>("second");      // frames 1, 3, 5, ...
-    QTest::newRow("imgBoxBlack") << thumbnailAt("imgBoxBlack") << qRgb(255, 255, 255) << qRgb(0, 0, 0);
-    QTest::newRow("imgBoxBlue") << thumbnailAt("imgBoxBlue") << qRgb(0, 0, 255) << qRgb(0, 0, 0);
+    const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0), blue = qRgb(0, 0, 255);
+    const QSize qxga(2048, 1536);
+    QTest::newRow("imgBoxBlack") << kScreen << 96 << thumbnailAt("imgBoxBlack") << white << black;
+    QTest::newRow("imgBoxBlue") << kScreen << 96 << thumbnailAt("imgBoxBlue") << blue << black;
+    // A Wayland output of scale 2: frames of 4 device pixels.
+    QTest::newRow("2048x1536 at 192 dpi imgBoxBlack") << qxga << 192 << thumbnailAt("imgBoxBlack") << white << black;
 }
 
 // Every pixel of the finished pattern, the pointer shown again once it is
 // complete, and one click brings back the launcher.
 void BoxScreenTest::finishedPattern()
 {
+    QFETCH(QSize, screen);
+    QFETCH(int, dpi);
     QFETCH(QPoint, thumbnail);
     QFETCH(QRgb, first);
     QFETCH(QRgb, second);
 
-    auto lease = pool_.acquire({kScreen});
+    auto lease = pool_.acquire({screen, dpi});
     QVERIFY2(lease, qPrintable(pool_.errorString()));
     Session &s = *lease;
     const QImage launcher = waitForLauncher(s);
     QVERIFY2(!launcher.isNull(), "the launcher did not show");
     QVERIFY2(!s.client.pointerHidden(), "the pointer is hidden over the launcher");
 
-    const QImage expected = expectedPattern(kScreen, first, second);
-    s.client.click(thumbnailCentre(kScreen, thumbnail));
+    const QImage expected = expectedPattern(screen, first, second);
+    s.client.click(thumbnailCentre(screen, thumbnail));
     const bool drawn =
         s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, expected).isEmpty(); }, kDrawTimeoutMs);
     QVERIFY2(drawn, qPrintable(imageMismatch(s.client.lastGrab(), expected)));
     QVERIFY2(waitFor([&] { return !s.client.pointerHidden(); }), "the pointer stayed hidden after drawing");
 
-    s.client.singleClick(QPoint(kScreen.width() / 2, kScreen.height() / 2));
+    s.client.singleClick(QPoint(screen.width() / 2, screen.height() / 2));
     const bool back = s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); });
     QVERIFY2(back, qPrintable(imageMismatch(s.client.lastGrab(), launcher)));
 }
@@ -174,9 +238,10 @@ void BoxScreenTest::finishedPattern()
 void BoxScreenTest::serverOrder_data()
 {
     QTest::addColumn<QPoint>("thumbnail");
+    QTest::addColumn<QRgb>("colour"); // of frames 0, 2, 4, ... (the others are black)
     QTest::addColumn<bool>("clickWhileDrawing");
-    QTest::newRow("imgBoxRed") << thumbnailAt("imgBoxRed") << false;
-    QTest::newRow("imgBoxGreen, a click while drawing") << thumbnailAt("imgBoxGreen") << true;
+    QTest::newRow("imgBoxRed") << thumbnailAt("imgBoxRed") << qRgb(255, 0, 0) << false;
+    QTest::newRow("imgBoxGreen, a click while drawing") << thumbnailAt("imgBoxGreen") << qRgb(0, 255, 0) << true;
 }
 
 // In the server's order: the pointer image changes to one without a visible
@@ -196,7 +261,7 @@ void BoxScreenTest::serverOrder()
     Session &s = *lease;
     X11Client *x = s.x11();
     if (!x)
-        QSKIP("the server's order of events is read on X11");
+        QSKIP("the X server's order of events; protocolOrder follows the program's requests on Wayland");
     const QImage launcher = waitForLauncher(s);
     QVERIFY2(!launcher.isNull(), "the launcher did not show");
     const auto window = s.appWindow();
@@ -253,6 +318,78 @@ void BoxScreenTest::serverOrder()
     QCOMPARE(drawn, lines.size());
     if (clickWhileDrawing)
         QVERIFY2(trace->positions(Kind::Mark).first() < changes[1], "the click came after the drawing");
+}
+
+
+// In the order of the program's own requests: the pointer hidden before
+// anything is committed after the click, pictures of the drawing committed
+// while it is hidden, and the pointer shown again only after them. Stopped
+// after its first picture and before the pointer's return, the program
+// shows nothing but the pattern's colours on the window's white: no part of
+// the launcher. A click made while it is stopped is taken only after the
+// drawing: it brings back the launcher, and no second test starts.
+void BoxScreenTest::protocolOrder()
+{
+    QFETCH(QPoint, thumbnail);
+    QFETCH(QRgb, colour);
+    QFETCH(bool, clickWhileDrawing);
+
+    auto lease = pool_.acquire({kScreen});
+    QVERIFY2(lease, qPrintable(pool_.errorString()));
+    Session &s = *lease;
+    WaylandClient *w = s.wayland();
+    if (!w)
+        QSKIP("the program's protocol log is Wayland's; serverOrder follows the X server");
+    const QImage launcher = waitForLauncher(s);
+    QVERIFY2(!launcher.isNull(), "the launcher did not show");
+
+    ProtocolTrace &trace = w->trace();
+    QString error;
+    const std::optional<qsizetype> hidden = holdDrawing(s, trace, thumbnailCentre(kScreen, thumbnail), &error);
+    QVERIFY2(hidden, qPrintable(error));
+    const QImage held = s.client.grab();
+    const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
+    const auto stray = firstPixel(held, held.rect(), [&](QRgb c) {
+        return !sameColour(c, white) && !sameColour(c, colour) && !sameColour(c, black);
+    });
+    if (clickWhileDrawing)
+        s.client.singleClick(kBesideLauncher);
+    s.app.resume();
+    if (stray)
+        saveImage(held, currentTestName() + QStringLiteral("_held"));
+    QVERIFY2(!stray, qPrintable(QStringLiteral("while drawing, (%1, %2) is %3")
+                                    .arg(stray ? stray->x() : 0)
+                                    .arg(stray ? stray->y() : 0)
+                                    .arg(colourName(stray ? held.pixel(*stray) : 0))));
+
+    const auto shownAgain = [&](const QList<ProtocolTrace::Entry> &entries) {
+        return std::any_of(entries.begin() + *hidden, entries.end(),
+                           [](const auto &e) { return e.kind == Request::CursorShown; });
+    };
+    QVERIFY2(trace.waitUntil(shownAgain, kDrawTimeoutMs), "the pointer was not shown again");
+    if (!clickWhileDrawing)
+        s.client.singleClick(kBesideLauncher);
+    const bool back =
+        s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); }, kDrawTimeoutMs);
+    QVERIFY2(back, qPrintable(imageMismatch(s.client.lastGrab(), launcher)));
+    QVERIFY(!s.client.pointerHidden());
+
+    const QList<ProtocolTrace::Entry> &entries = trace.entries();
+    const auto shown = std::find_if(entries.begin() + *hidden, entries.end(),
+                                    [](const auto &e) { return e.kind == Request::CursorShown; });
+    // Back to the thumbnail's click: the release that started the test.
+    auto release = std::find_if(std::make_reverse_iterator(entries.begin() + *hidden), entries.rend(),
+                                [](const auto &e) { return e.kind == Request::Release; });
+    QVERIFY(release != entries.rend());
+    const auto drawnBefore = std::count_if(release.base(), entries.begin() + *hidden,
+                                           [](const auto &e) { return e.kind == Request::WindowCommit; });
+    QCOMPARE(drawnBefore, 0); // nothing drawn before the pointer was hidden
+    const auto drawnWhileHidden = std::count_if(entries.begin() + *hidden, shown,
+                                                [](const auto &e) { return e.kind == Request::WindowCommit; });
+    QVERIFY2(drawnWhileHidden > 0, "nothing was committed while the pointer was hidden");
+    const auto hiddenAgain =
+        std::count_if(shown, entries.end(), [](const auto &e) { return e.kind == Request::CursorHidden; });
+    QCOMPARE(hiddenAgain, 0); // no second box test
 }
 
 VELMORA_TEST_MAIN(BoxScreenTest)

@@ -232,8 +232,8 @@ void CommandLineTest::displayServerGoesAway()
     QVERIFY(!waitForLauncher(s).isNull());
     const QSize screen = s.options().screen;
     if (!thumbnail.isEmpty()) {
-        s.x.click(thumbnailCentre(screen, thumbnailAt(qPrintable(thumbnail))));
-        QVERIFY(s.x.waitUntil([&](const QImage &image) { return !launcherShows(image, screen); }));
+        s.client.click(thumbnailCentre(screen, thumbnailAt(qPrintable(thumbnail))));
+        QVERIFY(s.client.waitUntil([&](const QImage &image) { return !launcherShows(image, screen); }));
     }
 
     // Xlib would end this test process on the broken connection: close ours first.

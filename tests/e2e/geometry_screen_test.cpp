@@ -1,9 +1,12 @@
-// The geometry test on a real X server at 1024 x 768 and 1366 x 768: the
-// outer rectangle on the screen's edges, the grid lines exactly where the
-// cells put them, the circles reaching the sides of their boxes, two colours
-// only, and one click back to the launcher.
+// The geometry test on a real display server at 1024 x 768 and 1366 x 768,
+// and at 2048 x 1536 on a screen of 192 dpi (a Wayland output of scale 2,
+// where every line is still one device pixel wide): the outer rectangle on
+// the screen's edges, the grid lines exactly where the cells put them, the
+// circles reaching the sides of their boxes, two colours only, and one click
+// back to the launcher.
 #include "harness/Launcher.h"
 #include "harness/SessionPool.h"
+#include "harness/wayland/WaylandClient.h"
 #include "support/TestMain.h"
 
 #include <QList>
@@ -113,6 +116,7 @@ private:
 void GeometryScreenTest::figure_data()
 {
     QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("dpi");
     QTest::addColumn<QPoint>("thumbnail"); // inside pnlControl
     QTest::addColumn<QRgb>("pen");
     QTest::addColumn<QRgb>("paper");
@@ -124,23 +128,27 @@ void GeometryScreenTest::figure_data()
 
     const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
     const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0);
-    const QSize xga(1024, 768), wide(1366, 768);
+    const QSize xga(1024, 768), wide(1366, 768), qxga(2048, 1536);
     const QList<int> none;
     // clang-format off
-    QTest::newRow("1024x768 imgGeometry1")  << xga  << QPoint(0, 400)   << black << white << false << 128 << 384 << none << none;
-    QTest::newRow("1024x768 imgGeometryR2") << xga  << QPoint(216, 400) << red   << black << true  << 0 << 0
+    QTest::newRow("1024x768 imgGeometry1")  << xga  << 96 << QPoint(0, 400)   << black << white << false << 128 << 384 << none << none;
+    QTest::newRow("1024x768 imgGeometryR2") << xga  << 96 << QPoint(216, 400) << red   << black << true  << 0 << 0
         << QList<int>{128, 256, 384, 512, 640, 768, 896} << QList<int>{128, 256, 384, 512, 640, 768};
-    QTest::newRow("1024x768 imgGeometryG1") << xga  << QPoint(352, 400) << green << black << false << 128 << 384 << none << none;
-    QTest::newRow("1366x768 imgGeometry1")  << wide << QPoint(0, 400)   << black << white << false << 299 << 384 << none << none;
-    QTest::newRow("1366x768 imgGeometryR2") << wide << QPoint(216, 400) << red   << black << true  << 0 << 0
+    QTest::newRow("1024x768 imgGeometryG1") << xga  << 96 << QPoint(352, 400) << green << black << false << 128 << 384 << none << none;
+    QTest::newRow("1366x768 imgGeometry1")  << wide << 96 << QPoint(0, 400)   << black << white << false << 299 << 384 << none << none;
+    QTest::newRow("1366x768 imgGeometryR2") << wide << 96 << QPoint(216, 400) << red   << black << true  << 0 << 0
         << QList<int>{170, 340, 510, 680, 850, 1020, 1190} << QList<int>{170, 340, 510, 680};
-    QTest::newRow("1366x768 imgGeometryG1") << wide << QPoint(352, 400) << green << black << false << 299 << 384 << none << none;
+    QTest::newRow("1366x768 imgGeometryG1") << wide << 96 << QPoint(352, 400) << green << black << false << 299 << 384 << none << none;
+    QTest::newRow("2048x1536 at 192 dpi imgGeometry1")  << qxga << 192 << QPoint(0, 400)   << black << white << false << 256 << 768 << none << none;
+    QTest::newRow("2048x1536 at 192 dpi imgGeometryR2") << qxga << 192 << QPoint(216, 400) << red   << black << true  << 0 << 0
+        << QList<int>{256, 512, 768, 1024, 1280, 1536, 1792} << QList<int>{256, 512, 768, 1024, 1280, 1536};
     // clang-format on
 }
 
 void GeometryScreenTest::figure()
 {
     QFETCH(QSize, screen);
+    QFETCH(int, dpi);
     QFETCH(QPoint, thumbnail);
     QFETCH(QRgb, pen);
     QFETCH(QRgb, paper);
@@ -150,7 +158,7 @@ void GeometryScreenTest::figure()
     QFETCH(QList<int>, columns);
     QFETCH(QList<int>, rows);
 
-    auto lease = pool_.acquire({screen});
+    auto lease = pool_.acquire({screen, dpi});
     QVERIFY2(lease, qPrintable(pool_.errorString()));
     Session &s = *lease;
     const QImage launcher = waitForLauncher(s);

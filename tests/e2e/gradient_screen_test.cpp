@@ -1,9 +1,11 @@
-// Gradient ramps on a real X server: a few entries at 1024 x 768 and 800 x 600,
-// every pixel of the screen against the band rule, the reference figures of
-// first and last band read back from the screen, and one click back to the
-// launcher.
+// Gradient ramps on a real display server: a few entries at 1024 x 768 and
+// 800 x 600, and at 2048 x 1536 on a screen of 192 dpi (a Wayland output of
+// scale 2, where every band is still counted in device pixels); every pixel
+// of the screen against the band rule, the reference figures of first and
+// last band read back from the screen, and one click back to the launcher.
 #include "harness/Launcher.h"
 #include "harness/SessionPool.h"
+#include "harness/wayland/WaylandClient.h"
 #include "support/GradientRule.h"
 #include "support/TestMain.h"
 
@@ -85,6 +87,7 @@ private:
 void GradientScreenTest::ramp_data()
 {
     QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("dpi");
     QTest::addColumn<QPoint>("thumbnail"); // inside pnlControl
     QTest::addColumn<int>("direction");
     QTest::addColumn<QRgb>("low");
@@ -97,16 +100,19 @@ void GradientScreenTest::ramp_data()
 
     const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
     const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255);
-    const QSize xga(1024, 768), svga(800, 600);
+    const QSize xga(1024, 768), svga(800, 600), qxga(2048, 1536);
     // clang-format off
-    QTest::newRow("1024x768 imgGradient1")   << xga  << QPoint(0, 24)   << 2 << black << white << 4 << 0   << 254 << 4;
-    QTest::newRow("1024x768 imgGradientBR2") << xga  << QPoint(216, 24) << 3 << black << red   << 3 << 0   << 255 << 0;
-    QTest::newRow("1024x768 imgGradientGW3") << xga  << QPoint(432, 64) << 4 << green << white << 4 << 255 << 0   << 0;
-    QTest::newRow("1024x768 imgGradientBW4") << xga  << QPoint(648, 64) << 5 << blue  << white << 3 << 255 << 0   << 0;
-    QTest::newRow("800x600 imgGradient1")    << svga << QPoint(0, 24)   << 2 << black << white << 4 << 0   << 199 << 0;
-    QTest::newRow("800x600 imgGradientBR2")  << svga << QPoint(216, 24) << 3 << black << red   << 3 << 0   << 199 << 0;
-    QTest::newRow("800x600 imgGradientGW3")  << svga << QPoint(432, 64) << 4 << green << white << 4 << 255 << 56  << 0;
-    QTest::newRow("800x600 imgGradientBW4")  << svga << QPoint(648, 64) << 5 << blue  << white << 3 << 255 << 56  << 0;
+    QTest::newRow("1024x768 imgGradient1")   << xga  << 96  << QPoint(0, 24)   << 2 << black << white << 4 << 0   << 254 << 4;
+    QTest::newRow("1024x768 imgGradientBR2") << xga  << 96  << QPoint(216, 24) << 3 << black << red   << 3 << 0   << 255 << 0;
+    QTest::newRow("1024x768 imgGradientGW3") << xga  << 96  << QPoint(432, 64) << 4 << green << white << 4 << 255 << 0   << 0;
+    QTest::newRow("1024x768 imgGradientBW4") << xga  << 96  << QPoint(648, 64) << 5 << blue  << white << 3 << 255 << 0   << 0;
+    QTest::newRow("800x600 imgGradient1")    << svga << 96  << QPoint(0, 24)   << 2 << black << white << 4 << 0   << 199 << 0;
+    QTest::newRow("800x600 imgGradientBR2")  << svga << 96  << QPoint(216, 24) << 3 << black << red   << 3 << 0   << 199 << 0;
+    QTest::newRow("800x600 imgGradientGW3")  << svga << 96  << QPoint(432, 64) << 4 << green << white << 4 << 255 << 56  << 0;
+    QTest::newRow("800x600 imgGradientBW4")  << svga << 96  << QPoint(648, 64) << 5 << blue  << white << 3 << 255 << 56  << 0;
+    // Bands of 8 columns over 2040 of the 2048, and of 6 rows over all 1536.
+    QTest::newRow("2048x1536 at 192 dpi imgGradient1")   << qxga << 192 << QPoint(0, 24)   << 2 << black << white << 8 << 0 << 254 << 8;
+    QTest::newRow("2048x1536 at 192 dpi imgGradientBR2") << qxga << 192 << QPoint(216, 24) << 3 << black << red   << 6 << 0 << 255 << 0;
     // clang-format on
 }
 
@@ -116,6 +122,7 @@ void GradientScreenTest::ramp_data()
 void GradientScreenTest::ramp()
 {
     QFETCH(QSize, screen);
+    QFETCH(int, dpi);
     QFETCH(QPoint, thumbnail);
     QFETCH(int, direction);
     QFETCH(QRgb, low);
@@ -125,7 +132,7 @@ void GradientScreenTest::ramp()
     QFETCH(int, lastLevel);
     QFETCH(int, leftInHigh);
 
-    auto lease = pool_.acquire({screen});
+    auto lease = pool_.acquire({screen, dpi});
     QVERIFY2(lease, qPrintable(pool_.errorString()));
     Session &s = *lease;
     const QImage launcher = waitForLauncher(s);

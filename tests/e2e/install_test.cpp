@@ -177,11 +177,11 @@ void InstallTest::installedFiles()
     qputenv("VELMORA_BIN", built);
     QVERIFY2(started, qPrintable(s.errorString()));
     const QPoint black = launcherOrigin(screen) + kFullBlackAt; // the full-black thumbnail in the centred launcher
-    QVERIFY(s.x.waitUntil([&](const QImage &image) {
+    QVERIFY(s.client.waitUntil([&](const QImage &image) {
         return sameColour(image.pixel(black + QPoint(1, 1)), kThumbnailBorder) &&
                sameColour(image.pixel(black + QPoint(16, 16)), qRgb(0, 0, 0));
     }));
-    s.x.click(exitCentre(screen));
+    s.client.click(exitCentre(screen));
     QCOMPARE(s.app.waitForExit(), 0);
 }
 

@@ -1,6 +1,7 @@
-// The launcher on a real X server, driven with real pointer and key events:
-// where pnlControl and imgExit stand, the six full-screen colour entries and
-// the click that brings the launcher back, closing from the exit picture, and
+// The launcher on a real display server, driven with real pointer events
+// (and keys on X11): where pnlControl and imgExit stand, the six full-screen
+// colour entries and the click that brings the launcher back, the
+// information box behind the asterisk, closing from the exit picture, and
 // input that must change nothing.
 #include "harness/Launcher.h"
 #include "harness/SessionPool.h"
@@ -9,6 +10,8 @@
 
 #include <QHash>
 #include <QTest>
+
+#include <optional>
 
 #include <X11/keysym.h>
 
@@ -20,7 +23,8 @@ constexpr QRgb kWhite = 0xffffffff;
 
 // Screen sizes (and resolutions) with the places of pnlControl and imgExit
 // that the window's resize rule gives for them: the same at any dpi and
-// scale factor, since layout positions are device pixels.
+// scale factor, since layout positions are device pixels (at 192 dpi a
+// Wayland output has the scale 2).
 struct Layout {
     const char *name;
     QSize screen;
@@ -35,13 +39,36 @@ constexpr Layout kLayouts[] = {
     {"1024x768", QSize(1024, 768), 96, "", QPoint(169, 167), QPoint(982, 726)},
     {"1024x768 at 192 dpi, scale factor 2", QSize(1024, 768), 192, "QT_SCALE_FACTOR=2", QPoint(169, 167),
      QPoint(982, 726)},
+    {"2048x1536 at 192 dpi", QSize(2048, 1536), 192, "", QPoint(681, 551), QPoint(2006, 1494)},
 };
+
+// lblInformation, the blue asterisk, inside pnlControl, and a point on it.
+constexpr QRect kAsterisk(670, 212, 15, 18);
+constexpr QPoint kOnAsterisk(7, 9);
 
 // The first heading's text, "GRADIENT TEST", at pnlControl's top-left
 // corner, with one pixel of slack.
 constexpr QSize kHeadingSize(122, 19);
 // The heading's strokes are drawn in this grey.
 constexpr QRgb kHeadingGrey = qRgb(128, 128, 128);
+
+// Where to click the information box's OK button once the box shows at
+// `box`: its four corners of one plain colour that the launcher does not
+// have there, and something drawn in its bottom quarter, where the button
+// stands and the text never reaches. The button is the box's lowest and
+// rightmost control: the click goes a few pixels up and left from the
+// bottom-right corner of all that differs from the plain colour.
+std::optional<QPoint> okButtonOf(const QImage &screen, const QImage &launcher, const QRect &box)
+{
+    const QRgb surface = screen.pixel(box.bottomLeft());
+    for (const QPoint corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+        if (!sameColour(screen.pixel(corner), surface) || sameColour(launcher.pixel(corner), surface))
+            return std::nullopt;
+    const QRect drawn = boundingBox(screen, box, [&](QRgb c) { return !sameColour(c, surface); });
+    if (drawn.isNull() || drawn.bottom() < box.bottom() - box.height() / 4)
+        return std::nullopt;
+    return drawn.bottomRight() - QPoint(8, 6);
+}
 
 QStringList programEnvironment(const Layout &l)
 {
@@ -83,6 +110,8 @@ private slots:
     void layout();
     void fullScreenColours_data();
     void fullScreenColours();
+    void informationBox_data();
+    void informationBox();
     void exitPartlyCovered();
     void inputOutsideTheEntries_data();
     void inputOutsideTheEntries();
@@ -233,6 +262,66 @@ void LauncherTest::fullScreenColours()
         const bool back = s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); });
         QVERIFY2(back, qPrintable(imageMismatch(s.client.lastGrab(), launcher)));
     }
+}
+
+void LauncherTest::informationBox_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QPoint>("panel");
+    QTest::newRow("1024x768") << QSize(1024, 768) << 96 << QPoint(169, 167);
+    QTest::newRow("2048x1536 at 192 dpi") << QSize(2048, 1536) << 192 << QPoint(681, 551);
+}
+
+// A click on the asterisk opens the information box: a second window, over
+// the launcher and inside the screen, placed by the program on X11 (centred)
+// and by the compositor on Wayland; a click on its OK button closes it, and
+// the launcher is as it was.
+void LauncherTest::informationBox()
+{
+    QFETCH(QSize, screen);
+    QFETCH(int, dpi);
+    QFETCH(QPoint, panel);
+
+    auto lease = pool_.acquire({screen, dpi});
+    QVERIFY2(lease, qPrintable(pool_.errorString()));
+    Session &s = *lease;
+    const QImage launcher = launcherOf(s, panel);
+    QVERIFY(!launcher.isNull());
+    if (!s.client.topLevels())
+        QSKIP("this backend cannot tell the windows apart");
+
+    s.client.click(panel + kAsterisk.topLeft() + kOnAsterisk);
+    // The box may be moved once it is shown (by the program on X11, by the
+    // compositor on Wayland): it counts as placed when two looks in a row
+    // find it at one place, with its button drawn.
+    std::optional<QList<TopLevel>> windows;
+    QRect box, seen;
+    std::optional<QPoint> ok;
+    const bool shown = s.client.waitUntil([&](const QImage &i) {
+        windows = s.client.topLevels();
+        if (!windows || windows->size() != 2)
+            return false;
+        std::swap(seen, box);
+        box = windows->last().geometry;
+        return box == seen && (ok = okButtonOf(i, launcher, box)).has_value();
+    });
+    QVERIFY2(shown, qPrintable(QStringLiteral("no box with a button: %1 windows").arg(windows ? windows->size() : 0)));
+    QVERIFY2(s.screenRect().contains(box), qPrintable(QStringLiteral("the box at %1,%2 %3x%4 leaves the screen")
+                                                          .arg(box.x())
+                                                          .arg(box.y())
+                                                          .arg(box.width())
+                                                          .arg(box.height())));
+    if (s.x11())
+        QVERIFY2((box.center() - s.screenRect().center()).manhattanLength() <= 2, "the box is not centred");
+
+    s.client.singleClick(*ok); // not the second half of a double click that began on the asterisk
+    QVERIFY2(waitFor([&] { return (windows = s.client.topLevels()) && windows->size() == 1; }),
+             "the OK button did not close the box");
+    s.client.move(0, 0); // off the asterisk, whose hint would cover the launcher
+    const bool back = s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); });
+    QVERIFY2(back, qPrintable(imageMismatch(s.client.lastGrab(), launcher)));
+    QVERIFY(s.app.isRunning());
 }
 
 // At 640 x 480 pnlControl (left -22, top 23, so down to row 456) covers the

@@ -1,9 +1,11 @@
-// The main window on a real display server at 192 dpi with Qt's scale
-// factor set: one screen pixel is still one window pixel, so the launcher is
-// the launcher at 96 dpi, pixel for pixel. (Where the launcher lies at each
-// size and resolution: launcher_test.)
+// The main window on a real display server at 192 dpi (with Qt's scale
+// factor set, and on Wayland an output of scale 2): one screen pixel is
+// still one window pixel, so the launcher is the launcher at 96 dpi, pixel
+// for pixel. (Where the launcher lies at each size and resolution:
+// launcher_test.)
 #include "harness/Launcher.h"
 #include "harness/Session.h"
+#include "harness/wayland/WaylandClient.h"
 #include "support/TestMain.h"
 
 #include <QTest>

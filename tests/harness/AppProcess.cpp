@@ -2,9 +2,12 @@
 
 #include "harness/ChildProcess.h"
 #include "harness/DisplayServer.h"
+#include "harness/ScreenChecks.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <csignal>
@@ -16,12 +19,21 @@ namespace {
 constexpr int kProcessStartMs = 5000;
 constexpr int kProcessStopMs = 3000;
 
+// A line of the Wayland client library's protocol log (WAYLAND_DEBUG):
+// "[<ms>.<us>] ..." (see wayland/ProtocolTrace). Tests read it; printed with
+// the program's output it would bury the program's own messages.
+const QRegularExpression &protocolLine()
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(^\[\s*\d+\.\d+\]\s)"));
+    return pattern;
+}
+
 // Variables by which Qt picks a desktop's platform theme (and with it
 // fonts, palettes and input timings), and the addresses of display servers
 // other than the test's own.
 constexpr const char *kWithheldVariables[] = {
     "QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
-    "DISPLAY",              "WAYLAND_DISPLAY",
+    "DISPLAY",              "WAYLAND_DISPLAY",     "WAYLAND_DEBUG",
 };
 
 // A file for the program's output: a temporary one, or one kept in
@@ -34,15 +46,6 @@ void prepareLog(QTemporaryFile &log)
     QDir().mkpath(keptIn);
     log.setFileTemplate(QDir(keptIn).filePath(QStringLiteral("velmora-XXXXXX.log")));
     log.setAutoRemove(false);
-}
-
-void insertEntries(QProcessEnvironment &env, const QStringList &entries)
-{
-    for (const QString &entry : entries) {
-        const qsizetype eq = entry.indexOf(QLatin1Char('='));
-        if (eq > 0)
-            env.insert(entry.left(eq), entry.mid(eq + 1));
-    }
 }
 
 } // namespace
@@ -124,6 +127,24 @@ void AppProcess::kill()
     }
 }
 
+// A stopped process shows the state 'T' in /proc/<pid>/stat, after its name
+// in parentheses.
+bool AppProcess::pause()
+{
+    if (!isRunning() || ::kill(pid_t(pid_), SIGSTOP) != 0)
+        return false;
+    return waitFor([this] {
+        const QString stat = readLog(QStringLiteral("/proc/%1/stat").arg(pid_));
+        return stat.mid(stat.lastIndexOf(QLatin1Char(')')) + 2, 1) == QLatin1String("T");
+    });
+}
+
+void AppProcess::resume()
+{
+    if (isRunning())
+        ::kill(pid_t(pid_), SIGCONT);
+}
+
 QString AppProcess::output() const
 {
     return readLog(log_.fileName());
@@ -135,8 +156,25 @@ void AppProcess::printOutput()
         return;
     printed_ = true;
     const QString text = output();
-    if (!text.trimmed().isEmpty())
-        qInfo("output of the program (pid %lld):\n%s", pid(), qPrintable(text));
+    QStringList own;
+    qsizetype protocolLines = 0;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (protocolLine().match(line).hasMatch())
+            ++protocolLines;
+        else
+            own.append(line);
+    }
+    if (protocolLines > 0) {
+        const QString path = artifactPath(currentTestName() + QStringLiteral("_output"), QStringLiteral("log"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text.toLocal8Bit());
+        own.append(QStringLiteral("(%1 lines of the protocol log left out: the whole output is in %2)")
+                       .arg(protocolLines)
+                       .arg(path));
+    }
+    if (!own.join(QString()).trimmed().isEmpty())
+        qInfo("output of the program (pid %lld):\n%s", pid(), qPrintable(own.join(QLatin1Char('\n'))));
 }
 
 } // namespace Harness

@@ -41,8 +41,13 @@ public:
     // The exit status once the program has ended, or StillRunning / Crashed.
     int waitForExit(int timeoutMs = kDefaultTimeoutMs);
     void kill();
+    // Stops the program (SIGSTOP) and returns once it has stopped: it draws
+    // nothing and takes in nothing until resume(). False if it did not stop.
+    bool pause();
+    void resume();
     qint64 pid() const { return pid_; } // of the last start
     QString output() const; // everything it wrote to stdout and stderr
+    QString outputPath() const { return log_.fileName(); } // the file it writes that to
     void printOutput();     // prints output() once (the destructor does on a failed test)
     QString errorString() const { return error_; }
 

@@ -1,5 +1,6 @@
 #include "harness/Backend.h"
 
+#include "harness/wayland/SwayServer.h"
 #include "harness/x11/XvfbServer.h"
 
 namespace Harness {
@@ -41,7 +42,7 @@ std::unique_ptr<DisplayServer> makeDisplayServer(Backend backend)
     case Backend::X11:
         return std::make_unique<XvfbServer>();
     case Backend::Wayland:
-        break;
+        return std::make_unique<SwayServer>();
     }
     qFatal("this build has no %s test backend", qPrintable(backendName(backend)));
 }

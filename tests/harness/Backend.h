@@ -5,8 +5,10 @@
 //
 // A backend is a DisplayServer subclass that starts its server and makes a
 // fitting DisplayClient (see DisplayServer.h and DisplayClient.h); x11/ holds
-// the X11 one (Xvfb, XTest, XGetImage). Adding one is a directory of its
-// own beside x11/ and a case in makeDisplayServer().
+// the X11 one (Xvfb, XTest, XGetImage), wayland/ the Wayland one (a headless
+// sway, a virtual pointer, grim). Adding one is a directory of its own
+// beside these, a case in makeDisplayServer(), and the directory's sources
+// and libraries in the harness library (tests/CMakeLists.txt).
 #include <QString>
 
 #include <memory>

@@ -3,6 +3,9 @@
 // shares: it dies with the test, and its output goes to a file that a failing
 // test prints.
 #include <QString>
+#include <QStringList>
+
+class QProcessEnvironment;
 
 namespace Harness {
 
@@ -10,6 +13,9 @@ namespace Harness {
 // `signal` when the test process dies, even if it is killed before its
 // destructors run, so no server or program is left behind.
 void dieWithParent(int signal);
+
+// Adds or overrides variables given as "NAME=value" entries.
+void insertEntries(QProcessEnvironment &env, const QStringList &entries);
 
 // The whole text of a log file; empty if it cannot be read.
 QString readLog(const QString &path);

@@ -22,6 +22,7 @@
 
 namespace Harness {
 
+class AppProcess;
 class DisplayServer;
 
 // The program's double-click interval: two presses whose timestamps are
@@ -68,12 +69,19 @@ public:
     bool waitUntil(const std::function<bool(const QImage &)> &done, int timeoutMs = kDefaultTimeoutMs);
     const QImage &lastGrab() const { return lastGrab_; }
 
-    // True when the pointer the server shows now has no visible pixel.
+    // True when the pointer shown now has no visible pixel: on X11 the
+    // server's pointer image; on Wayland the pointer the program last asked
+    // the compositor for (WaylandClient says why).
     virtual bool pointerHidden() = 0;
 
     // Mapped top-level windows, bottom to top in stacking order; none (no
     // list at all) where the backend cannot tell.
     virtual std::optional<QList<TopLevel>> topLevels() const = 0;
+
+    // The program whose state the client reports where the server cannot
+    // tell it (the pointer it asked for, on Wayland); Session hands it over
+    // once the program runs.
+    virtual void watchProgram(const AppProcess &) {}
 
     QString errorString() const { return error_; }
 

@@ -145,13 +145,18 @@ QString artifactsDirectory()
     return dir;
 }
 
-QString saveImage(const QImage &image, const QString &name)
+QString artifactPath(const QString &name, const QString &extension)
 {
     QString safe = name;
     for (QChar &c : safe)
         if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('.'))
             c = QLatin1Char('_');
-    const QString path = QDir(artifactsDirectory()).filePath(safe + QStringLiteral(".png"));
+    return QDir(artifactsDirectory()).filePath(safe + QLatin1Char('.') + extension);
+}
+
+QString saveImage(const QImage &image, const QString &name)
+{
+    const QString path = artifactPath(name, QStringLiteral("png"));
     if (image.isNull() || !image.save(path, "PNG")) {
         qWarning("could not save the screen to %s", qPrintable(path));
         return {};

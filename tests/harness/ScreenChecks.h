@@ -53,6 +53,10 @@ QString imageMismatch(const QImage &actual, const QImage &expected);
 // /tmp/velmora-test-artifacts. Created on demand.
 QString artifactsDirectory();
 
+// <artifacts>/<name>.<extension>, characters unsafe in a file name
+// replaced by '_'.
+QString artifactPath(const QString &name, const QString &extension);
+
 // Saves `image` as <artifacts>/<name>.png (characters unsafe in a file name
 // become '_'), prints the path and returns it; empty if saving failed.
 QString saveImage(const QImage &image, const QString &name);

@@ -1,5 +1,6 @@
 #include "harness/Session.h"
 
+#include "harness/wayland/WaylandClient.h"
 #include "harness/x11/X11Client.h"
 
 #include <QTest>
@@ -12,7 +13,7 @@ constexpr QRgb kLauncherBackground = qRgb(255, 255, 255);
 
 Session::Session(Backend backend)
     : backend_(backend), server_(makeDisplayServer(backend)), client_(server_->createClient()), server(*server_),
-      client(*client_), x(*client_)
+      client(*client_)
 {
 }
 
@@ -28,6 +29,11 @@ Session::~Session()
 X11Client *Session::x11() const
 {
     return dynamic_cast<X11Client *>(client_.get());
+}
+
+WaylandClient *Session::wayland() const
+{
+    return dynamic_cast<WaylandClient *>(client_.get());
 }
 
 bool Session::start(const SessionOptions &options)
@@ -49,6 +55,7 @@ bool Session::start(const SessionOptions &options)
         error_ = app.errorString();
         return false;
     }
+    client.watchProgram(app);
     return waitForPaintedWindow();
 }
 

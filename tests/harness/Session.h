@@ -3,17 +3,21 @@
 // own, driven with real pointer events and checked by reading the screen
 // back. The pieces, each in its own file:
 //
-//   DisplayServer  a server of a given size and dpi (x11/XvfbServer: Xvfb)
+//   DisplayServer  a server of a given size and dpi (x11/XvfbServer: Xvfb;
+//                  wayland/SwayServer: a headless sway)
 //   DisplayClient  the test's connection to it: pointer input, screen grabs,
 //                  the pointer's visibility, top-level windows
-//                  (x11/X11Client: XTest, XGetImage, XFixes)
+//                  (x11/X11Client: XTest, XGetImage, XFixes;
+//                  wayland/WaylandClient: a virtual pointer, grim, sway's
+//                  tree, the program's protocol log)
 //   AppProcess     the program under test on that server
 //   Session        the three together, started in order, with screenshots
 //                  on failure
 //   SessionPool    one session reused by the rows of a data-driven test
 //
 // Which backend runs is chosen by $VELMORA_TEST_BACKEND (Backend.h); a test
-// needs to name one only for what only that backend offers (s.x11()).
+// needs to name one only for what only that backend offers (s.x11(),
+// s.wayland()).
 //
 //   Harness::Session s;
 //   QVERIFY2(s.start({QSize(1024, 768)}), qPrintable(s.errorString()));
@@ -36,6 +40,7 @@
 
 namespace Harness {
 
+class WaylandClient;
 class X11Client;
 
 struct SessionOptions {
@@ -72,6 +77,9 @@ public:
     // The client's X11 extras (keys, window moves, server traces), or null
     // on another backend.
     X11Client *x11() const;
+    // The client's Wayland extras (the program's protocol log, one output's
+    // pixels, the compositor), or null on another backend.
+    WaylandClient *wayland() const;
 
     // The program's main window: the lowest mapped top-level window, which
     // is the first it maps; none if no window is mapped or the backend
@@ -92,7 +100,6 @@ private:
 public:
     DisplayServer &server;
     DisplayClient &client;
-    DisplayClient &x; // the client under its former name, while tests still use it
     AppProcess app;
 
 private:

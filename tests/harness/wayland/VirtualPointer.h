@@ -1,0 +1,102 @@
+#pragma once
+// A pointer device of the test's own in a wlroots compositor, through the
+// virtual-pointer interfaces: the compositor handles its events like those
+// of a real mouse (focus follows it, clients get wl_pointer events). One
+// connection and one device live as long as this object, so nothing is lost
+// between calls.
+//
+// Positions are in the layout's logical coordinates (on an output of scale
+// 2, device pixel 101 is logical 50.5) and may have fractions. Every call
+// ends with a round trip to the compositor, so by its return the compositor
+// has handled the event; what a client does with it happens later.
+//
+// Events carry the device's own times, in milliseconds of the monotonic
+// clock, and the compositor hands them on to clients, which tell a double
+// click by them. They never go back: an event is stamped with the clock, or
+// with the last stamp if that is later.
+//
+//   Harness::VirtualPointer pointer;
+//   QVERIFY2(pointer.open(sway.waylandSocket()), qPrintable(pointer.errorString()));
+//   pointer.move(QPointF(186, 323));
+//   pointer.press();
+//   pointer.release();
+//
+// Nothing here includes the Wayland headers.
+#include <QList>
+#include <QPointF>
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace Harness {
+
+class VirtualPointer {
+public:
+    // Linux input event codes of the buttons (BTN_LEFT, BTN_RIGHT, BTN_MIDDLE).
+    static constexpr unsigned kLeftButton = 0x110;
+    static constexpr unsigned kRightButton = 0x111;
+    static constexpr unsigned kMiddleButton = 0x112;
+
+    // An output of the layout, as the compositor announces it.
+    struct Output {
+        QString name;  // "HEADLESS-1"
+        QRect logical; // place and size in the layout, logical pixels
+    };
+
+    VirtualPointer();
+    ~VirtualPointer(); // removes the device and disconnects
+    VirtualPointer(const VirtualPointer &) = delete;
+    VirtualPointer &operator=(const VirtualPointer &) = delete;
+
+    // Connects to the compositor at `socket` (an absolute path, or a name
+    // in $XDG_RUNTIME_DIR) and creates the device in its first seat. Fails
+    // if the compositor has no virtual-pointer or xdg-output manager.
+    bool open(const QString &socket);
+    void close();
+    bool isOpen() const;
+    QString errorString() const { return error_; }
+
+    // The outputs and the rectangle holding them all, as of the last round
+    // trip (an output's mode or scale changed since shows after any call).
+    QList<Output> outputs() const;
+    QRect layout() const;
+    // Asks the compositor for the outputs' current state.
+    bool refresh();
+
+    // Each returns false if the connection failed (see errorString()).
+    bool move(QPointF p); // clamped to the layout
+    bool move(double x, double y) { return move(QPointF(x, y)); }
+    bool press(unsigned button = kLeftButton);
+    // A press stamped at least `gapMs` after the press before it, however
+    // soon it follows that one.
+    bool pressAfter(unsigned gapMs, unsigned button = kLeftButton);
+    bool release(unsigned button = kLeftButton);
+    QPointF position() const { return position_; } // where the pointer was last put
+    // Moves the pointer by the least step a client is told of, away and
+    // back in turn, in a motion stamped later than every event before it:
+    // a marker in the stream of events a client takes in. Returns that
+    // stamp, 0 if the connection failed.
+    uint32_t nudge();
+    // The stamp of the last event sent; a client that reports its events
+    // shows which of them it has taken.
+    uint32_t lastTime() const { return lastTime_; }
+
+private:
+    struct Connection;
+    bool roundTrip();
+    bool motion(QPointF p, uint32_t notBefore = 0);
+    bool button(unsigned button, bool pressed, uint32_t notBefore = 0);
+    uint32_t stamp(uint32_t notBefore = 0);
+
+    std::unique_ptr<Connection> connection_;
+    QPointF position_;
+    std::optional<QPointF> nudgedFrom_;
+    uint32_t lastTime_ = 0;
+    uint32_t lastPressTime_ = 0;
+    QString error_;
+};
+
+} // namespace Harness

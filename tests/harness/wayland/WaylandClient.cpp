@@ -1,0 +1,147 @@
+#include "harness/wayland/WaylandClient.h"
+
+#include "harness/AppProcess.h"
+#include "harness/wayland/SwayServer.h"
+
+namespace Harness {
+
+namespace {
+
+// The Linux input event codes of X11's buttons 1, 2 and 3.
+unsigned buttonCode(int button)
+{
+    switch (button) {
+    case 2:
+        return VirtualPointer::kMiddleButton;
+    case 3:
+        return VirtualPointer::kRightButton;
+    default:
+        return VirtualPointer::kLeftButton;
+    }
+}
+
+} // namespace
+
+bool WaylandClient::connect(const DisplayServer &server)
+{
+    error_.clear();
+    server_ = dynamic_cast<const SwayServer *>(&server);
+    if (!server_) {
+        error_ = QStringLiteral("the server is no sway");
+        return false;
+    }
+    screen_.setEnvironment(server_->compositor().clientEnvironment());
+    if (!pointer_.open(server_->compositor().waylandSocket())) {
+        error_ = pointer_.errorString();
+        server_ = nullptr;
+        return false;
+    }
+    warned_ = false;
+    return true;
+}
+
+void WaylandClient::disconnect()
+{
+    pointer_.close();
+    trace_.close();
+    server_ = nullptr;
+}
+
+const SwayCompositor &WaylandClient::compositor() const
+{
+    return server_->compositor();
+}
+
+QSize WaylandClient::screenSize() const
+{
+    if (!server_)
+        return {};
+    const QSizeF logical = pointer_.layout().size();
+    return (logical * server_->scale()).toSize();
+}
+
+QPointF WaylandClient::logical(int x, int y) const
+{
+    const double scale = server_ ? server_->scale() : 1.0;
+    return QPointF(x / scale, y / scale);
+}
+
+void WaylandClient::check(bool ok)
+{
+    if (!ok && !warned_) {
+        warned_ = true;
+        qWarning("virtual pointer: %s", qPrintable(pointer_.errorString()));
+    }
+}
+
+void WaylandClient::move(int x, int y)
+{
+    check(pointer_.move(logical(x, y)));
+}
+
+void WaylandClient::press(int button)
+{
+    check(pointer_.press(buttonCode(button)));
+}
+
+void WaylandClient::release(int button)
+{
+    check(pointer_.release(buttonCode(button)));
+}
+
+void WaylandClient::pressApart(int button)
+{
+    check(pointer_.pressAfter(kDoubleClickIntervalMs, buttonCode(button)));
+}
+
+QImage WaylandClient::grab() const
+{
+    return screen_.grab();
+}
+
+QImage WaylandClient::grabOutput(const QString &output) const
+{
+    return screen_.grab(output);
+}
+
+bool WaylandClient::pointerHidden()
+{
+    trace_.update();
+    return trace_.cursorHidden().value_or(false);
+}
+
+std::optional<QList<TopLevel>> WaylandClient::topLevels() const
+{
+    if (!server_)
+        return std::nullopt;
+    const double scale = server_->scale();
+    QList<TopLevel> result;
+    for (const SwayCompositor::Window &w : compositor().windows()) {
+        TopLevel window;
+        window.id = static_cast<unsigned long>(w.id);
+        window.geometry = QRect(QPoint(qRound(w.rect.x() * scale), qRound(w.rect.y() * scale)),
+                                QSize(qRound(w.rect.width() * scale), qRound(w.rect.height() * scale)));
+        window.title = w.title;
+        result.append(window);
+    }
+    return result;
+}
+
+void WaylandClient::watchProgram(const AppProcess &program)
+{
+    if (server_ && !server_->layout().x11Program)
+        trace_.open(program.outputPath());
+    else
+        trace_.close();
+}
+
+bool WaylandClient::waitUntilTakenIn(int timeoutMs)
+{
+    const uint32_t marker = pointer_.nudge();
+    check(marker != 0);
+    return marker && trace_.isOpen() &&
+           trace_.waitUntil([&](const auto &) { return trace_.find(ProtocolTrace::Kind::Motion, marker).has_value(); },
+                            timeoutMs);
+}
+
+} // namespace Harness
