@@ -1,14 +1,22 @@
-// Start-up time and idle memory of the program on a real X server.
+// Start-up time and idle memory of the program on a real X server, beside
+// an empty full-screen Qt widget (bench/empty_window.cpp), the floor for any
+// Qt Widgets program here.
 //
-// On its own Xvfb at 1024x768, five times each, it prints:
+// On one Xvfb at 1024x768 with no window manager it prints:
 //   - the median time from the start of main() to the end of the launcher's
 //     first paint on the X server, measured inside a copy of the program's
 //     start-up run in a child process of this benchmark;
-//   - the median time from starting the built program (VELMORA_BIN, or the
-//     velmora binary of this build tree) until the launcher is seen on the
-//     screen, which adds creating the process, loading the program and its
-//     libraries, and the polling of the screen;
-//   - the resident memory of the idle program one second later.
+//   - for the program (VELMORA_BIN, or the velmora binary of this build tree)
+//     and for the empty widget, each started kRuns times in turn: the median
+//     time from the fork to the first map of its window (a map notification
+//     on the root window, noted as it arrives) and to a settled screen (the
+//     screen read back every 3 ms until it stops changing; the time of the
+//     first read-back of the final picture), the program's times as a
+//     multiple of the empty widget's, and the idle resident memory of each
+//     once the screen has been still for a second.
+// With VELMORA_BASELINE_BIN naming another build of the program, that build
+// is started in the same turns and printed as a third row. Wall-clock times
+// follow the machine's load, which is printed first.
 //
 //   startup_bench
 #include "harness/AppProcess.h"
@@ -16,18 +24,25 @@
 #include "harness/x11/X11Client.h"
 #include "harness/x11/XvfbServer.h"
 #include "support/BenchSupport.h"
+#include "support/StartupWatch.h"
 
 #include "app/Startup.h"
 #include "toolkit/ScreenPresenter.h"
 #include "ui/fMain.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
 #include <QProcess>
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <cstdio>
 #include <vector>
@@ -36,6 +51,8 @@ using namespace Harness;
 
 
 namespace {
+
+constexpr int kRuns = 7;
 
 // Notes when the launcher's first paint has reached the X server: the
 // toolkit paints the whole window in one pass, children after their parents,
@@ -79,6 +96,85 @@ int startUpInProcess(int argc, char **argv)
     return 0;
 }
 
+// One start of a program, watched from outside.
+struct StartFigures {
+    double firstMap = 0; // seconds from the fork
+    double settled = 0;  // seconds from the fork
+    double residentMB = 0;
+};
+
+struct Program {
+    const char *name;
+    QString binary;
+    // Whether the settled screen is the one this program should show.
+    std::function<bool(const QImage &)> shows;
+    std::vector<StartFigures> runs;
+};
+
+// The launcher: the frame and the inside of the black box test thumbnail,
+// and white in the bottom-right corner.
+bool showsLauncher(const QImage &screen)
+{
+    const QPoint black(169, 167 + 139);
+    return sameColour(screen.pixel(black + QPoint(1, 1)), qRgb(157, 157, 161)) &&
+           sameColour(screen.pixel(black + QPoint(16, 16)), qRgb(0, 0, 0)) &&
+           sameColour(screen.pixel(1023, 767), qRgb(255, 255, 255));
+}
+
+// An empty widget: one colour from corner to corner.
+bool showsEmptyWidget(const QImage &screen)
+{
+    const QRgb colour = screen.pixel(0, 0);
+    for (const QPoint p : {QPoint(1, 0), QPoint(512, 384), QPoint(1023, 767)})
+        if (!sameColour(screen.pixel(p), colour))
+            return false;
+    return true;
+}
+
+// Starts `program` on `server`, times its first map and its settled screen,
+// reads its idle memory and ends it.
+std::optional<StartFigures> startOnce(const Program &program, const XvfbServer &server, Bench::StartupWatch &watch,
+                                      X11Client &x, quint64 emptyScreen)
+{
+    qputenv("VELMORA_BIN", program.binary.toLocal8Bit());
+    watch.watchForMap();
+    AppProcess process;
+    const auto forked = Bench::StartupWatch::Clock::now();
+    if (!process.start(server)) {
+        std::fprintf(stderr, "%s: %s\n", program.name, qPrintable(process.errorString()));
+        return std::nullopt;
+    }
+    const auto settled = watch.waitUntilSettled(emptyScreen, std::chrono::seconds(20));
+    const auto mapped = watch.firstMap();
+    if (!settled || !mapped || !program.shows(x.grab())) {
+        std::fprintf(stderr, "%s: %s\n", program.name,
+                     !mapped ? "no window was mapped" : !settled ? "the screen did not settle" : "wrong picture");
+        return std::nullopt;
+    }
+    StartFigures figures;
+    auto seconds = [&](Bench::StartupWatch::Clock::time_point t) {
+        return std::chrono::duration<double>(t - forked).count();
+    };
+    figures.firstMap = seconds(*mapped);
+    figures.settled = seconds(*settled);
+    figures.residentMB = Bench::residentKiB(process.pid()) / 1024.0;
+    process.kill();
+    process.waitForExit(5000);
+    // The next start begins on the bare root window again.
+    const QDeadlineTimer deadline(5000);
+    while (watch.screenPrint() != emptyScreen && !deadline.hasExpired())
+        QThread::msleep(5);
+    return figures;
+}
+
+double medianOf(const std::vector<StartFigures> &runs, double StartFigures::*field)
+{
+    std::vector<double> values;
+    for (const StartFigures &run : runs)
+        values.push_back(run.*field);
+    return Bench::median(values);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -89,15 +185,18 @@ int main(int argc, char **argv)
         return startUpInProcess(childArgc, argv);
     }
     QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("VELMORA_BIN"))
-        qputenv("VELMORA_BIN", QByteArray(VELMORA_BIN_PATH));
+    const QString velmoraBinary = qEnvironmentVariableIsEmpty("VELMORA_BIN") ? QStringLiteral(VELMORA_BIN_PATH)
+                                                                             : qEnvironmentVariable("VELMORA_BIN");
     XvfbServer server;
     if (!server.start(QSize(1024, 768))) {
         std::fprintf(stderr, "cannot start Xvfb: %s\n", qPrintable(server.errorString()));
         return 1;
     }
+    QFile loadAverage(QStringLiteral("/proc/loadavg"));
+    if (loadAverage.open(QIODevice::ReadOnly))
+        std::printf("load average at the start: %s\n", loadAverage.readLine(64).trimmed().constData());
     std::vector<double> inProcess;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < kRuns; ++run) {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), server.display());
@@ -108,48 +207,44 @@ int main(int argc, char **argv)
         inProcess.push_back(child.readAllStandardOutput().trimmed().toDouble());
     }
     std::sort(inProcess.begin(), inProcess.end());
-    std::printf("start of main() to the launcher's first paint on the X server, 1024x768: median %.3f s "
-                "(runs %.3f .. %.3f s)\n",
-                inProcess[2], inProcess.front(), inProcess.back());
+    std::printf("start of main() to the launcher's first paint on the X server, 1024x768: median %.1f ms "
+                "(runs %.1f .. %.1f ms)\n",
+                Bench::median(inProcess) * 1e3, inProcess.front() * 1e3, inProcess.back() * 1e3);
 
     X11Client x;
-    if (!x.open(server.display()))
+    Bench::StartupWatch watch;
+    if (!x.open(server.display()) || !watch.open(server.display()))
         return 1;
     x.move(0, 0);
-    const QPoint black(169, 167 + 139);
-    std::vector<double> seconds;
-    std::vector<long> memory;
-    for (int run = 0; run < 5; ++run) {
-        // Start each run from a screen without the launcher.
-        x.waitUntil([&](const QImage &screen) { return !sameColour(screen.pixel(black + QPoint(16, 16)), 0); });
-        AppProcess velmora;
-        QElapsedTimer timer;
-        timer.start();
-        if (!velmora.start(server))
-            return 1;
-        const bool shown = x.waitUntil(
-            [&](const QImage &screen) {
-                return sameColour(screen.pixel(black + QPoint(1, 1)), qRgb(157, 157, 161)) &&
-                       sameColour(screen.pixel(black + QPoint(16, 16)), qRgb(0, 0, 0)) &&
-                       sameColour(screen.pixel(1023, 767), qRgb(255, 255, 255));
-            },
-            20000);
-        const double elapsed = double(timer.nsecsElapsed()) / 1e9;
-        if (!shown) {
-            std::fprintf(stderr, "the launcher did not appear\n");
-            return 1;
+    const quint64 emptyScreen = watch.screenPrint();
+    std::vector<Program> programs = {
+        {"velmora", velmoraBinary, showsLauncher, {}},
+        {"empty Qt widget", QStringLiteral(EMPTY_WINDOW_BIN_PATH), showsEmptyWidget, {}},
+    };
+    // Another build of the program to compare with, timed in the same turns.
+    if (!qEnvironmentVariableIsEmpty("VELMORA_BASELINE_BIN"))
+        programs.push_back({"baseline", qEnvironmentVariable("VELMORA_BASELINE_BIN"), showsLauncher, {}});
+    // In turns, so that a change of the machine's load falls on both alike.
+    for (int run = 0; run < kRuns; ++run) {
+        for (Program &program : programs) {
+            const std::optional<StartFigures> figures = startOnce(program, server, watch, x, emptyScreen);
+            if (!figures)
+                return 1;
+            program.runs.push_back(*figures);
         }
-        QTest::qWait(1000);
-        seconds.push_back(elapsed);
-        memory.push_back(Bench::residentKiB(velmora.pid()));
-        velmora.kill();
-        velmora.waitForExit(5000);
     }
-    std::sort(seconds.begin(), seconds.end());
-    std::sort(memory.begin(), memory.end());
-    std::printf("process start to launcher seen on the screen: median %.3f s (runs %.3f .. %.3f s)\n", seconds[2],
-                seconds.front(), seconds.back());
-    std::printf("idle resident memory: median %.1f MB (%.1f .. %.1f MB)\n", memory[2] / 1024.0,
-                memory.front() / 1024.0, memory.back() / 1024.0);
+    std::printf("fork to first map and to settled screen, Xvfb 1024x768, no window manager, median of %d:\n", kRuns);
+    std::printf("  %-16s %10s %10s %12s\n", "program", "first map", "settled", "idle memory");
+    for (const Program &program : programs)
+        std::printf("  %-16s %7.1f ms %7.1f ms %9.1f MB\n", program.name,
+                    medianOf(program.runs, &StartFigures::firstMap) * 1e3,
+                    medianOf(program.runs, &StartFigures::settled) * 1e3,
+                    medianOf(program.runs, &StartFigures::residentMB));
+    const Program &velmora = programs[0];
+    const Program &empty = programs[1];
+    std::printf("  %-16s %9.2fx %9.2fx %11.2fx\n", "velmora / empty",
+                medianOf(velmora.runs, &StartFigures::firstMap) / medianOf(empty.runs, &StartFigures::firstMap),
+                medianOf(velmora.runs, &StartFigures::settled) / medianOf(empty.runs, &StartFigures::settled),
+                medianOf(velmora.runs, &StartFigures::residentMB) / medianOf(empty.runs, &StartFigures::residentMB));
     return 0;
 }

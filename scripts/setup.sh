@@ -14,6 +14,7 @@ packages=(
   qt6-wayland libwayland-dev wayland-protocols  # native Wayland: platform plugin, client library, xdg-shell
   libx11-dev libxtst-dev libxcb1-dev        # direct drawing, test pointer events
   fonts-wine                                # the Tahoma and MS Sans Serif substitutes
+  libfontconfig-dev                         # the font configuration read ahead on a thread at start-up
   xvfb xauth libxfixes-dev strace           # X server, pointer and system-call checks for the end-to-end tests
   libxdamage-dev                            # the order of drawing and pointer changes on the X server
   desktop-file-utils dpkg-dev file          # desktop entry check, Debian package

@@ -7,6 +7,7 @@
 #include "ui/fMain.h"
 
 #include <cstdio>
+#include <malloc.h>
 
 #ifndef VELMORA_APP_ID
 #define VELMORA_APP_ID "velmora"
@@ -43,19 +44,29 @@ int Startup::run(int &argc, char **argv, const std::function<void(TfrmMain &)> &
         return Failure;
     }
 
+    // One allocation arena for every thread: the start-up threads below would
+    // otherwise each get an arena of their own, whose freed pages no later
+    // allocation of the main thread can reuse.
+    mallopt(M_ARENA_MAX, 1);
+    // The longest single step of the start-up, on a thread of its own while
+    // the application object and the window are made.
+    Fonts::readConfigurationInBackground();
     Application::prepareExactPixels();
     Application application(argc, argv);
     Application::setApplicationName(QStringLiteral("velmora"));
     Application::setApplicationDisplayName(QStringLiteral("Velmora"));
     // Names the desktop entry, whose icon and name a Wayland compositor shows.
     Application::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
-    Fonts::loadApplicationFonts();
+    Fonts::loadApplicationFontsInBackground();
 
+    // The labels take their size when the fonts are loaded, after the window
+    // has been asked for; the first paint comes from the event loop.
     TfrmMain window;
     frmMain = &window;
     if (beforeShow)
         beforeShow(window);
     window.showFullScreenOnPointerScreen();
+    Fonts::loadApplicationFonts();
     const int status = Application::exec();
     frmMain = nullptr;
     return status;

@@ -86,6 +86,8 @@ void TCanvas::beforeDrawing()
 {
     if (faultInjector_)
         faultInjector_();
+    if (imageProvider_)
+        image_ = imageProvider_();
 }
 
 void TCanvas::fillClipped(i64 left, i64 top, i64 right, i64 bottom, QRgb rgb)

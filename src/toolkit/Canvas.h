@@ -43,6 +43,9 @@ public:
     explicit TCanvas(QImage *image = nullptr) : image_(image) {}
 
     void setImage(QImage *image) { image_ = image; }
+    // An image asked for before every drawing operation, for an owner that
+    // makes its image only when something is first drawn on it.
+    void setImageProvider(std::function<QImage *()> provider) { imageProvider_ = std::move(provider); }
     QImage *image() const { return image_; }
     void setPresenter(CanvasPresenter *presenter) { presenter_ = presenter; }
     CanvasPresenter *presenter() const { return presenter_; }
@@ -65,6 +68,7 @@ private:
 
     QImage *image_ = nullptr;
     CanvasPresenter *presenter_ = nullptr;
+    std::function<QImage *()> imageProvider_;
     std::function<void()> faultInjector_;
     std::int64_t penX_ = 0;
     std::int64_t penY_ = 0;

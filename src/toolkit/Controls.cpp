@@ -157,10 +157,20 @@ QStringList TLabel::lines() const
 }
 
 // Auto-size: as wide as the widest line, as high as all lines; no wrapping.
+// A label made before the application's fonts are loaded takes its size
+// once they are.
 void TLabel::adjustToCaption()
 {
-    if (!autoSize_)
+    if (!autoSize_ || sizeWaitsForFonts_)
         return;
+    if (!Fonts::loaded()) {
+        sizeWaitsForFonts_ = true;
+        Fonts::whenLoaded(this, [this] {
+            sizeWaitsForFonts_ = false;
+            adjustToCaption();
+        });
+        return;
+    }
     const ResolvedFont resolved = Fonts::resolve(font_);
     const QStringList all = lines();
     int widest = 0;
@@ -194,9 +204,16 @@ void TLabel::paintEvent(QPaintEvent *)
 
 TImage::TImage(QWidget *parent) : TControl(parent) {}
 
+// A picture of at most 256 colours is kept as an indexed image of its exact
+// colours, a quarter of the memory; it paints back to the same pixels.
 void TImage::setPicture(const QImage &picture)
 {
     picture_ = picture;
+    if (picture.format() == QImage::Format_RGB32) {
+        const QImage indexed = picture.convertToFormat(QImage::Format_Indexed8, Qt::AvoidDither);
+        if (indexed.convertToFormat(QImage::Format_RGB32) == picture)
+            picture_ = indexed;
+    }
     update();
 }
 

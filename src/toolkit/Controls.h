@@ -121,6 +121,7 @@ private:
     QString caption_;
     TFontSpec font_;
     bool autoSize_ = true;
+    bool sizeWaitsForFonts_ = false;
     TAlignment alignment_ = TAlignment::taLeftJustify;
 };
 

@@ -7,10 +7,15 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QRawFont>
 #include <QtEndian>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #ifndef VELMORA_FONT_DIR
 #define VELMORA_FONT_DIR "/usr/share/wine/fonts"
@@ -31,6 +36,53 @@ constexpr Strike kSansSerifStrikes[] = {{11, 13}, {13, 16}, {16, 20}};
 
 bool sansSerifLoaded = false;
 bool tahomaLoaded = false;
+bool applicationFontsLoaded = false;
+
+// Actions waiting for the bundled faces, each with the object it belongs to.
+struct Waiting {
+    QPointer<QObject> owner;
+    std::function<void()> action;
+};
+std::vector<Waiting> waitingForFonts;
+
+// A piece of start-up work on a thread of its own, joined when its result is
+// needed, or at exit if the program ends before.
+class BackgroundWork {
+public:
+    ~BackgroundWork() { wait(); }
+    void start(std::function<void()> work)
+    {
+        wait();
+        started_ = true;
+        thread_ = std::thread(std::move(work));
+    }
+    void wait()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    bool isStarted() const { return started_; }
+
+private:
+    std::thread thread_;
+    bool started_ = false;
+};
+
+// Reading the system's font configuration (its XML files and the font caches
+// they name) into fontconfig's current configuration, which fontconfig sets
+// atomically, so that a use of fontconfig elsewhere meanwhile is safe too.
+BackgroundWork configurationReading;
+// Registering the bundled faces and filling the toolkit's font database,
+// whose functions may be called from any thread.
+BackgroundWork faceRegistration;
+
+void registerBundledFaces()
+{
+    const QString dir = QStringLiteral(VELMORA_FONT_DIR);
+    tahomaLoaded = QFontDatabase::addApplicationFont(dir + QStringLiteral("/tahoma.ttf")) >= 0;
+    QFontDatabase::addApplicationFont(dir + QStringLiteral("/tahomabd.ttf"));
+    sansSerifLoaded = QFontDatabase::addApplicationFont(dir + QStringLiteral("/ms_sans_serif.ttf")) >= 0;
+}
 
 int roundedScale(int units, int pixels, int unitsPerEm)
 {
@@ -68,8 +120,13 @@ QFont baseFont(const QString &family, int pixelSize, bool bold)
     font.setBold(bold);
     font.setKerning(false);
     // Grey-level smoothing at most: coloured sub-pixel smoothing would paint
-    // over the display's own sub-pixels, which the user is judging.
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoSubpixelAntialias | QFont::NoFontMerging));
+    // over the display's own sub-pixels, which the user is judging. No
+    // shaping: the layout's texts are plain Latin, for which these faces
+    // substitute nothing once kerning is off and the letter spacing has
+    // turned ligatures off, so the glyphs and advances are the character
+    // map's and the face's own, and the shaping library is never loaded.
+    font.setStyleStrategy(
+        QFont::StyleStrategy(QFont::NoSubpixelAntialias | QFont::NoFontMerging | QFont::PreferNoShaping));
     // Slight hinting (vertical only), the desktop's usual setting, on every
     // screen: the toolkit would turn hinting off on a scaled Wayland output,
     // and the same text would fall on other pixels there than at scale 1.
@@ -147,12 +204,47 @@ private:
 
 } // namespace
 
+void Fonts::readConfigurationInBackground()
+{
+    configurationReading.start([] { FcInit(); });
+}
+
+void Fonts::loadApplicationFontsInBackground()
+{
+    faceRegistration.start([] {
+        configurationReading.wait();
+        registerBundledFaces();
+        // Fills the database, as the first face looked up would.
+        QFontDatabase::families();
+    });
+}
+
 void Fonts::loadApplicationFonts()
 {
-    const QString dir = QStringLiteral(VELMORA_FONT_DIR);
-    tahomaLoaded = QFontDatabase::addApplicationFont(dir + QStringLiteral("/tahoma.ttf")) >= 0;
-    QFontDatabase::addApplicationFont(dir + QStringLiteral("/tahomabd.ttf"));
-    sansSerifLoaded = QFontDatabase::addApplicationFont(dir + QStringLiteral("/ms_sans_serif.ttf")) >= 0;
+    if (!faceRegistration.isStarted()) {
+        configurationReading.wait();
+        registerBundledFaces();
+    }
+    faceRegistration.wait();
+    applicationFontsLoaded = true;
+    const std::vector<Waiting> waiting = std::move(waitingForFonts);
+    waitingForFonts.clear();
+    for (const Waiting &entry : waiting)
+        if (entry.owner)
+            entry.action();
+}
+
+bool Fonts::loaded()
+{
+    return applicationFontsLoaded;
+}
+
+void Fonts::whenLoaded(QObject *owner, std::function<void()> action)
+{
+    if (applicationFontsLoaded)
+        action();
+    else
+        waitingForFonts.push_back(Waiting{owner, std::move(action)});
 }
 
 bool Fonts::hasBitmapStrike(const QString &face, int height)

@@ -6,6 +6,8 @@
 #include <QRawFont>
 #include <QString>
 
+#include <functional>
+
 // A font as the layout names it: a face, a character height in pixels (the
 // height of the characters without the face's internal leading), bold, colour.
 struct TFontSpec {
@@ -30,12 +32,29 @@ struct ResolvedFont {
     int cellHeight = 0; // height of one line
 };
 
+class QObject;
 class QPainter;
 
 namespace Fonts {
-// Registers the bundled substitutes of the layout's faces; call once after
-// the application object exists.
+// Starts reading the system's font configuration on a thread of its own.
+// Reading it is most of the cost of the first text a program draws; started
+// first thing, it runs while the application object and the window are
+// made. loadApplicationFonts() waits for it.
+void readConfigurationInBackground();
+// Registers the bundled substitutes of the layout's faces and fills the
+// toolkit's font database on a thread of its own; call once after the
+// application object exists.
+void loadApplicationFontsInBackground();
+// Registers the bundled substitutes of the layout's faces, or waits for
+// loadApplicationFontsInBackground() to have done so; call once after the
+// application object exists. Then runs what whenLoaded() put off.
 void loadApplicationFonts();
+// Whether loadApplicationFonts() has run.
+bool loaded();
+// Runs `action` once the bundled faces are registered: at once if they are,
+// otherwise at the end of loadApplicationFonts(), provided `owner` still
+// exists then.
+void whenLoaded(QObject *owner, std::function<void()> action);
 // Whether `face` is drawn from a bitmap strike at the character height `height`.
 bool hasBitmapStrike(const QString &face, int height);
 // The face, pixel size and metrics used to draw `request`.

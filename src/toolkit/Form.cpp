@@ -23,7 +23,7 @@ TForm::TForm(QWidget *parent)
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
     Canvas.setPresenter(presenter_.get());
-    resizeSurface(size());
+    Canvas.setImageProvider([this] { return &ensureSurface(); });
     connect(&ScreenScale::notifier(), &ScreenScale::Notifier::rescaled, this, [this](QScreen *rescaled) {
         if (rescaled == screen() && isVisible())
             showAgainAtNewScale();
@@ -35,34 +35,45 @@ TForm::~TForm() = default;
 void TForm::setColor(TColor color)
 {
     color_ = color;
-    surface_.fill(colorToRgb(color));
+    if (!surface_.isNull())
+        surface_.fill(colorToRgb(color));
     update();
 }
 
-// The surface keeps the old pixels where they still fit and shows the
-// background colour in any new area. Its rows are padded to an odd number of
-// 64-byte cache lines: a vertical line then spreads over all cache sets
-// instead of landing again and again in the same few.
-void TForm::resizeSurface(const QSize &size)
+// A new surface, of the client size, is all background colour. Its rows are
+// padded to an odd number of 64-byte cache lines: a vertical line then
+// spreads over all cache sets instead of landing again and again in the same
+// few.
+QImage &TForm::ensureSurface() const
 {
-    const int w = std::max(1, size.width());
-    const int h = std::max(1, size.height());
-    if (surface_.width() == w && surface_.height() == h)
-        return;
+    if (!surface_.isNull())
+        return surface_;
+    const int w = std::max(1, width());
+    const int h = std::max(1, height());
     qsizetype stride = (qsizetype(w) * 4 + 63) / 64 * 64;
     if ((stride / 64) % 2 == 0)
         stride += 64;
-    auto bits = std::make_unique<uchar[]>(std::size_t(stride) * std::size_t(h));
-    QImage image(bits.get(), w, h, stride, QImage::Format_RGB32);
-    image.fill(colorToRgb(color_));
-    if (!surface_.isNull()) {
-        const int copyW = std::min(w, surface_.width()), copyH = std::min(h, surface_.height());
-        for (int y = 0; y < copyH; ++y)
-            std::memcpy(image.scanLine(y), surface_.constScanLine(y), std::size_t(copyW) * 4);
-    }
-    surface_ = image;
-    surfaceBits_ = std::move(bits);
-    Canvas.setImage(&surface_);
+    surfaceBits_ = std::make_unique<uchar[]>(std::size_t(stride) * std::size_t(h));
+    surface_ = QImage(surfaceBits_.get(), w, h, stride, QImage::Format_RGB32);
+    surface_.fill(colorToRgb(color_));
+    return surface_;
+}
+
+// A surface already made keeps its old pixels where they still fit and shows
+// the background colour in any new area.
+void TForm::resizeSurface()
+{
+    const int w = std::max(1, width());
+    const int h = std::max(1, height());
+    if (surface_.isNull() || (surface_.width() == w && surface_.height() == h))
+        return;
+    QImage old = surface_;
+    std::unique_ptr<uchar[]> oldBits = std::move(surfaceBits_);
+    surface_ = QImage();
+    ensureSurface();
+    const int copyW = std::min(w, old.width()), copyH = std::min(h, old.height());
+    for (int y = 0; y < copyH; ++y)
+        std::memcpy(surface_.scanLine(y), old.constScanLine(y), std::size_t(copyW) * 4);
 }
 
 void TForm::showFullScreenOnPointerScreen()
@@ -140,12 +151,15 @@ void TForm::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QRect r = event->rect();
-    painter.drawImage(r.topLeft(), surface_, r);
+    if (surface_.isNull())
+        painter.fillRect(r, toQColor(color_));
+    else
+        painter.drawImage(r.topLeft(), surface_, r);
 }
 
 void TForm::resizeEvent(QResizeEvent *event)
 {
-    resizeSurface(size());
+    resizeSurface();
     // Client-aligned panels fill the client area, hidden or not, so that the
     // launcher comes back laid out for the size the window has then.
     for (QObject *child : children()) {

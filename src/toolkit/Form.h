@@ -2,7 +2,10 @@
 // TForm: the borderless top-level window. Its client area is kept in an image
 // of exactly the client size; painting copies that image one to one, so the
 // colour drawn is the colour shown, and any part of the window the window
-// system exposes again gets its pixels back.
+// system exposes again gets its pixels back. The image is made when something
+// first needs its pixels (the canvas draws, or it is read); until then the
+// whole client area is the background colour. The launcher covers the client
+// area, so a start-up that shows only the launcher never makes it.
 #include "toolkit/Canvas.h"
 #include "toolkit/Controls.h"
 
@@ -38,7 +41,7 @@ public:
     int Height() const { return height(); }
 
     TCanvas Canvas;
-    const QImage &surface() const { return surface_; }
+    const QImage &surface() const { return ensureSurface(); }
     ScreenPresenter *presenter() const { return presenter_.get(); }
 
     // Bounds the window takes whenever it is neither full screen nor maximised.
@@ -65,13 +68,15 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
-    void resizeSurface(const QSize &size);
+    QImage &ensureSurface() const;
+    void resizeSurface();
     void followScreen(QScreen *screen);
     void showAgainAtNewScale();
 
     TColor color_ = clWhite;
-    QImage surface_;
-    std::unique_ptr<uchar[]> surfaceBits_;
+    // Made on first use by ensureSurface(), which a const reader may call.
+    mutable QImage surface_;
+    mutable std::unique_ptr<uchar[]> surfaceBits_;
     std::unique_ptr<ScreenPresenter> presenter_;
     ClickRule click_;
     QRect normalBounds_;

@@ -20,16 +20,16 @@ constexpr std::array<Band, 16> kBands = {{
     {128, 2}, {143, 2}, {159, 2}, {175, 1}, {191, 2}, {207, 2}, {223, 2}, {239, 2},
 }};
 
-// Ramp level at offset 0..29 from the dark end; the lightest band reaches the far edge.
-int rampLevel(int offset)
-{
-    for (const Band &band : kBands) {
-        if (offset < band.width)
-            return band.level;
-        offset -= band.width;
-    }
-    return kBands.back().level;
-}
+// Ramp level at each offset 0..29 from the dark end, band by band; the
+// lightest band reaches the far edge.
+constexpr std::array<int, kLast - kFirst + 1> kRampLevels = [] {
+    std::array<int, kLast - kFirst + 1> levels{};
+    std::size_t offset = 0;
+    for (const Band &band : kBands)
+        for (int i = 0; i < band.width; ++i)
+            levels.at(offset++) = band.level;
+    return levels;
+}();
 
 // What a scheme does with each of the red, green and blue channels.
 enum class Channel { Ramp, Off, Full };
@@ -65,7 +65,7 @@ QImage gradientPicture(const Scheme &scheme, RampDirection direction)
         int offset = (across ? x : y) - kFirst;
         if (falling)
             offset = (kLast - kFirst) - offset;
-        return schemeColour(scheme, rampLevel(offset));
+        return schemeColour(scheme, kRampLevels[std::size_t(offset)]);
     });
 }
 
