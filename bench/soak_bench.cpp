@@ -6,6 +6,7 @@
 //   soak_bench [cycles]
 #include "harness/x11/XvfbServer.h"
 #include "support/BenchSupport.h"
+#include "toolkit/Image.h"
 
 #include <QCoreApplication>
 

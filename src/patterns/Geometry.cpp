@@ -1,4 +1,5 @@
 #include "patterns/Geometry.h"
+#include "toolkit/LiveDrawingScope.h"
 #include "ui/fMain.h"
 
 namespace {

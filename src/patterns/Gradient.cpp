@@ -1,4 +1,5 @@
 #include "patterns/Gradient.h"
+#include "toolkit/LiveDrawingScope.h"
 #include "ui/fMain.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "patterns/IntensiveBox.h"
 
+#include "toolkit/LiveDrawingScope.h"
 #include "toolkit/Pointer.h"
 #include "ui/fMain.h"
 

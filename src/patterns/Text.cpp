@@ -4,6 +4,7 @@
 #include "patterns/Text.h"
 #include "toolkit/DisplayServer.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/Label.h"
 #include "ui/fMain.h"
 
 #include <QStringList>

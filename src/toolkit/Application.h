@@ -2,7 +2,7 @@
 // The application object and the event loop's handling of errors: an
 // exception that escapes an event handler is shown in an error box with its
 // text, and the loop goes on with the state as the handler left it.
-#include "toolkit/Controls.h"
+#include "toolkit/NotifyEvent.h"
 
 #include <QApplication>
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include "toolkit/Application.h"
 #include "toolkit/DisplayServer.h"
+#include "toolkit/Panel.h"
 #include "toolkit/ScreenPresenter.h"
 #include "toolkit/ScreenScale.h"
 #include "toolkit/WaylandShell.h"
@@ -134,16 +135,6 @@ void TForm::ShowBackgroundNow()
     if (isVisible())
         repaint();
     presenter_->presentNow();
-}
-
-LiveDrawingScope::LiveDrawingScope(TForm &form) : form_(form)
-{
-    form_.ShowBackgroundNow();
-}
-
-LiveDrawingScope::~LiveDrawingScope()
-{
-    form_.presenter()->presentNow();
 }
 
 void TForm::paintEvent(QPaintEvent *event)

@@ -11,8 +11,8 @@
 //  - everything else, and every area on other display servers (Wayland), is
 //    repainted from the surface: the changed rectangle, at most once per
 //    kPresentInterval, and then sent.
-// presentNow() sends whatever is still outstanding; LiveDrawingScope (Form.h)
-// calls it when a pattern is complete.
+// presentNow() sends whatever is still outstanding; LiveDrawingScope calls it
+// when a pattern is complete.
 #include "toolkit/Canvas.h"
 
 #include <QRect>

@@ -2,8 +2,10 @@
 // TfrmMain: the one window of the utility. It holds the launcher's controls,
 // the state of every test and the published event handlers; each test
 // family's routines live in their own file under patterns/.
-#include "toolkit/Controls.h"
 #include "toolkit/Form.h"
+#include "toolkit/Image.h"
+#include "toolkit/Label.h"
+#include "toolkit/Panel.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "support/WindowTestSupport.h"
 
 #include "toolkit/Application.h"
+#include "toolkit/Image.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,6 +3,7 @@
 // surface (this program also runs under AddressSanitizer and
 // UndefinedBehaviorSanitizer).
 #include "support/TestMain.h"
+#include "toolkit/Image.h"
 #include "ui/fMain.h"
 
 class WindowSizesTest : public QObject {

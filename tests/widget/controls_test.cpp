@@ -5,6 +5,9 @@
 #include "support/WindowTestSupport.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
+#include "toolkit/Image.h"
+#include "toolkit/Label.h"
+#include "toolkit/Panel.h"
 #include "toolkit/Pointer.h"
 
 #include <QMessageBox>

@@ -4,6 +4,7 @@
 // the text test starts for the first time.
 #include "toolkit/Application.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/Label.h"
 #include "ui/fMain.h"
 
 #include <QTest>

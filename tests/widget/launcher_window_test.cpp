@@ -3,6 +3,8 @@
 // must do nothing, the information message and closing.
 #include "support/TestMain.h"
 #include "support/WindowTestSupport.h"
+#include "toolkit/Image.h"
+#include "toolkit/Label.h"
 #include "ui/fMain.h"
 
 #include <QMessageBox>

@@ -3,6 +3,7 @@
 #include "patterns/Text.h"
 #include "support/TestMain.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/Label.h"
 #include "ui/fMain.h"
 
 #include <QImage>

@@ -1,0 +1,18 @@
+#include "toolkit/Panel.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+TPanel::TPanel(QWidget *parent) : TControl(parent) {}
+
+void TPanel::setColor(TColor color)
+{
+    color_ = color;
+    update();
+}
+
+void TPanel::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), toQColor(color_));
+}
