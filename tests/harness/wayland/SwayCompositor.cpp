@@ -174,14 +174,14 @@ QString SwayCompositor::config() const
     QStringList lines;
     double left = 0;
     for (qsizetype i = 0; i < options_.outputs.size(); ++i) {
-        const SwayOutputSpec &spec = options_.outputs[i];
+        const SwayOutputMode &output = options_.outputs[i];
         lines << QStringLiteral("output HEADLESS-%1 resolution %2x%3 position %4 0 scale %5")
                      .arg(i + 1)
-                     .arg(spec.mode.width())
-                     .arg(spec.mode.height())
+                     .arg(output.mode.width())
+                     .arg(output.mode.height())
                      .arg(qRound(left))
-                     .arg(number(spec.scale));
-        left += spec.mode.width() / spec.scale;
+                     .arg(number(output.scale));
+        left += output.mode.width() / output.scale;
     }
     lines << (options_.xwayland ? QStringLiteral("xwayland enable") : QStringLiteral("xwayland disable"))
           // Nothing of sway's own may cover or frame a client: no borders,

@@ -28,16 +28,16 @@
 namespace Harness {
 
 // One headless output: its mode in device pixels and its scale.
-struct SwayOutputSpec {
+struct SwayOutputMode {
     QSize mode = QSize(1024, 768);
     double scale = 1;
-    bool operator==(const SwayOutputSpec &) const = default;
+    bool operator==(const SwayOutputMode &) const = default;
 };
 
 struct SwayOptions {
     // Named HEADLESS-1, HEADLESS-2, ...; they stand side by side, left to
     // right in this order, top-aligned.
-    QList<SwayOutputSpec> outputs = {SwayOutputSpec{}};
+    QList<SwayOutputMode> outputs = {SwayOutputMode{}};
     bool xwayland = false; // an X server for X11 clients
     // Sway's headless backend draws the pointer into the outputs' images, so
     // every screen read would show it. Unless asked for, it is drawn from a

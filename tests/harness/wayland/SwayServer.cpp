@@ -9,7 +9,7 @@ bool SwayServer::start(const ScreenOptions &screen)
     screen_ = screen;
     error_.clear();
     SwayOptions options;
-    options.outputs = QList<SwayOutputSpec>(layout_.outputs, SwayOutputSpec{screen.size, scale()});
+    options.outputs = QList<SwayOutputMode>(layout_.outputs, SwayOutputMode{screen.size, scale()});
     options.xwayland = layout_.x11Program;
     // Only to reach another output does the pointer need to take the focus
     // along; in one output a click focuses the window it lands on.
