@@ -95,10 +95,14 @@ void TLabel::adjustToCaption()
 
 // Opaque: the whole rectangle in the parent's colour, then each line aligned
 // within the label's width, its baseline one ascent below the line's top.
+// Before the application's fonts are loaded only the colour is painted: a
+// face resolved then would be a stand-in, and would stay in the font cache.
 void TLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), toQColor(parentColor()));
+    if (!Fonts::loaded())
+        return;
     const ResolvedFont resolved = Fonts::resolve(font_);
     painter.setPen(toQColor(font_.Color));
     int top = 0;

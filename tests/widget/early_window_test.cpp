@@ -121,6 +121,9 @@ int main(int argc, char **argv)
         qFatal("the fonts were loaded before the window was made");
     early.setGeometry(QRect(QPoint(0, 0), kScreen));
     early.show();
+    // A paint before the fonts are loaded, as an early expose would ask for,
+    // must leave nothing behind that the labels use later.
+    early.grab();
     Fonts::loadApplicationFonts();
     EarlyWindowTest test(early);
     return QTest::qExec(&test, argc, argv);
