@@ -15,7 +15,8 @@
 //     multiple of the empty widget's, and the idle resident memory of each
 //     once the screen has been still for a second.
 // With VELMORA_BASELINE_BIN naming another build of the program, that build
-// is started in the same turns and printed as a third row. Wall-clock times
+// is started in the same turns and printed as a third row;
+// VELMORA_STARTUP_RUNS sets how many times each is started (7 unless set). Wall-clock times
 // follow the machine's load, which is printed first.
 //
 //   startup_bench
@@ -185,6 +186,9 @@ int main(int argc, char **argv)
         return startUpInProcess(childArgc, argv);
     }
     QCoreApplication app(argc, argv);
+    const int runs = qEnvironmentVariableIntValue("VELMORA_STARTUP_RUNS") > 0
+                         ? qEnvironmentVariableIntValue("VELMORA_STARTUP_RUNS")
+                         : kRuns;
     const QString velmoraBinary = qEnvironmentVariableIsEmpty("VELMORA_BIN") ? QStringLiteral(VELMORA_BIN_PATH)
                                                                              : qEnvironmentVariable("VELMORA_BIN");
     XvfbServer server;
@@ -196,7 +200,7 @@ int main(int argc, char **argv)
     if (loadAverage.open(QIODevice::ReadOnly))
         std::printf("load average at the start: %s\n", loadAverage.readLine(64).trimmed().constData());
     std::vector<double> inProcess;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runs; ++run) {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), server.display());
@@ -225,7 +229,7 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsEmpty("VELMORA_BASELINE_BIN"))
         programs.push_back({"baseline", qEnvironmentVariable("VELMORA_BASELINE_BIN"), showsLauncher, {}});
     // In turns, so that a change of the machine's load falls on both alike.
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runs; ++run) {
         for (Program &program : programs) {
             const std::optional<StartFigures> figures = startOnce(program, server, watch, x, emptyScreen);
             if (!figures)
@@ -233,7 +237,7 @@ int main(int argc, char **argv)
             program.runs.push_back(*figures);
         }
     }
-    std::printf("fork to first map and to settled screen, Xvfb 1024x768, no window manager, median of %d:\n", kRuns);
+    std::printf("fork to first map and to settled screen, Xvfb 1024x768, no window manager, median of %d:\n", runs);
     std::printf("  %-16s %10s %10s %12s\n", "program", "first map", "settled", "idle memory");
     for (const Program &program : programs)
         std::printf("  %-16s %7.1f ms %7.1f ms %9.1f MB\n", program.name,
