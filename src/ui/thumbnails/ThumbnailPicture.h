@@ -43,9 +43,12 @@ QImage render(Content content)
     QImage image(kSize, kSize, QImage::Format_RGB32);
     for (int y = 0; y < kSize; ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        const bool contentRow = y >= kFirst && y <= kLast;
         for (int x = 0; x < kSize; ++x) {
-            QRgb colour;
-            line[x] = borderPixel(x, y, colour) ? colour : content(x, y);
+            if (contentRow && x >= kFirst && x <= kLast)
+                line[x] = content(x, y);
+            else
+                borderPixel(x, y, line[x]);
         }
     }
     return image;

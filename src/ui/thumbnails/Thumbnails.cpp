@@ -1,8 +1,10 @@
 #include "ui/thumbnails/Thumbnails.h"
 
+#include "toolkit/BackgroundWork.h"
 #include "ui/thumbnails/ThumbnailFamilies.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -22,13 +24,31 @@ const ThumbnailPicture::Entries &table()
     return entries;
 }
 
+// The pictures drawn in the background, in the table's order.
+std::vector<QImage> drawnPictures;
+BackgroundWork drawing;
+
 } // namespace
+
+void Thumbnails::drawAllInBackground()
+{
+    drawing.start([] {
+        std::vector<QImage> pictures;
+        for (const ThumbnailPicture::Entry &entry : table())
+            pictures.push_back(entry.picture());
+        drawnPictures = std::move(pictures);
+    });
+}
 
 QImage Thumbnails::picture(const QString &controlName)
 {
+    drawing.wait();
     const auto &entries = table();
     const auto entry = std::ranges::find(entries, controlName, &ThumbnailPicture::Entry::name);
-    return entry == entries.end() ? QImage() : entry->picture();
+    if (entry == entries.end())
+        return QImage();
+    const auto index = std::size_t(entry - entries.begin());
+    return index < drawnPictures.size() ? drawnPictures[index] : entry->picture();
 }
 
 QStringList Thumbnails::names()
