@@ -5,6 +5,7 @@
 #include "toolkit/DisplayCheck.h"
 #include "toolkit/Fonts.h"
 #include "ui/fMain.h"
+#include "ui/thumbnails/Thumbnails.h"
 
 #include <cstdio>
 #include <malloc.h>
@@ -48,23 +49,25 @@ int Startup::run(int &argc, char **argv, const std::function<void(TfrmMain &)> &
     // otherwise each get an arena of their own, whose freed pages no later
     // allocation of the main thread can reuse.
     mallopt(M_ARENA_MAX, 1);
-    // The longest single step of the start-up, on a thread of its own while
-    // the application object and the window are made.
-    Fonts::readConfigurationInBackground();
+    // Made beside the application object, whose making mostly waits for the
+    // display server.
+    Thumbnails::drawAllInBackground();
+    Fonts::configureInBackground();
     Application::prepareExactPixels();
     Application application(argc, argv);
     Application::setApplicationName(QStringLiteral("velmora"));
     Application::setApplicationDisplayName(QStringLiteral("Velmora"));
     // Names the desktop entry, whose icon and name a Wayland compositor shows.
     Application::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
-    Fonts::loadApplicationFontsInBackground();
 
-    // The labels take their size when the fonts are loaded, after the window
-    // has been asked for; the first paint comes from the event loop.
+    // The labels' captions are drawn ahead while the window is shown, and
+    // the labels take their size from them when the fonts are loaded; the
+    // first paint comes from the event loop.
     TfrmMain window;
     frmMain = &window;
     if (beforeShow)
         beforeShow(window);
+    Fonts::prepareInBackground();
     window.showFullScreenOnPointerScreen();
     Fonts::loadApplicationFonts();
     const int status = Application::exec();

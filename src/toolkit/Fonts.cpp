@@ -1,6 +1,7 @@
 #include "toolkit/Fonts.h"
 
-#include <QFontDatabase>
+#include "toolkit/BackgroundWork.h"
+
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QPainter>
@@ -14,7 +15,10 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cmath>
-#include <thread>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <unistd.h>
 #include <vector>
 
 #ifndef VELMORA_FONT_DIR
@@ -37,51 +41,66 @@ constexpr Strike kSansSerifStrikes[] = {{11, 13}, {13, 16}, {16, 20}};
 bool sansSerifLoaded = false;
 bool tahomaLoaded = false;
 bool applicationFontsLoaded = false;
+bool configured = false;
 
-// Actions waiting for the bundled faces, each with the object it belongs to.
+// Actions waiting for the fonts, each with the object it belongs to.
 struct Waiting {
     QPointer<QObject> owner;
     std::function<void()> action;
+    std::function<Fonts::Preparation()> prepare;
 };
 std::vector<Waiting> waitingForFonts;
 
-// A piece of start-up work on a thread of its own, joined when its result is
-// needed, or at exit if the program ends before.
-class BackgroundWork {
-public:
-    ~BackgroundWork() { wait(); }
-    void start(std::function<void()> work)
-    {
-        wait();
-        started_ = true;
-        thread_ = std::thread(std::move(work));
-    }
-    void wait()
-    {
-        if (thread_.joinable())
-            thread_.join();
-    }
-    bool isStarted() const { return started_; }
+// Making the font configuration, which fontconfig sets atomically, so that
+// a use of fontconfig elsewhere meanwhile is safe too.
+BackgroundWork configuration;
+// Drawing ahead what waits for the fonts.
+BackgroundWork preparation;
 
-private:
-    std::thread thread_;
-    bool started_ = false;
-};
+// The bundled substitutes of the layout's faces.
+constexpr const char *kTahomaFile = VELMORA_FONT_DIR "/tahoma.ttf";
+constexpr const char *kTahomaBoldFile = VELMORA_FONT_DIR "/tahomabd.ttf";
+constexpr const char *kSansSerifFile = VELMORA_FONT_DIR "/ms_sans_serif.ttf";
 
-// Reading the system's font configuration (its XML files and the font caches
-// they name) into fontconfig's current configuration, which fontconfig sets
-// atomically, so that a use of fontconfig elsewhere meanwhile is safe too.
-BackgroundWork configurationReading;
-// Registering the bundled faces and filling the toolkit's font database,
-// whose functions may be called from any thread.
-BackgroundWork faceRegistration;
-
-void registerBundledFaces()
+// Adds the face in `file` to the fonts of `config` (the current
+// configuration if null); false if the file is missing or holds no face.
+bool addFace(FcConfig *config, const char *file)
 {
-    const QString dir = QStringLiteral(VELMORA_FONT_DIR);
-    tahomaLoaded = QFontDatabase::addApplicationFont(dir + QStringLiteral("/tahoma.ttf")) >= 0;
-    QFontDatabase::addApplicationFont(dir + QStringLiteral("/tahomabd.ttf"));
-    sansSerifLoaded = QFontDatabase::addApplicationFont(dir + QStringLiteral("/ms_sans_serif.ttf")) >= 0;
+    return access(file, R_OK) == 0 && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8 *>(file));
+}
+
+// Makes the font configuration current, with the bundled faces in it. The
+// program draws only those faces, and sets their hinting and smoothing
+// itself, so when they are all there it needs none of the system's faces
+// nor of its rules: a configuration of its own, holding only them, spares
+// reading the system's (some 60 XML files and the caches of every installed
+// face), which is most of the cost of the first text drawn, and keeps the
+// system's faces out of memory. When one is missing the system's
+// configuration is read, to find a stand-in face.
+void configure()
+{
+    FcConfig *own = FcConfigCreate();
+    const bool complete =
+        own && addFace(own, kTahomaFile) && addFace(own, kTahomaBoldFile) && addFace(own, kSansSerifFile);
+    if (complete && FcConfigSetCurrent(own)) {
+        tahomaLoaded = sansSerifLoaded = true;
+    } else {
+        FcInit();
+        tahomaLoaded = addFace(nullptr, kTahomaFile);
+        addFace(nullptr, kTahomaBoldFile);
+        sansSerifLoaded = addFace(nullptr, kSansSerifFile);
+    }
+    if (own)
+        FcConfigDestroy(own); // the current configuration holds its own reference
+    configured = true;
+}
+
+// Waits for the configuration made in the background, or makes it now.
+void ensureConfigured()
+{
+    configuration.wait();
+    if (!configured)
+        configure();
 }
 
 int roundedScale(int units, int pixels, int unitsPerEm)
@@ -89,10 +108,27 @@ int roundedScale(int units, int pixels, int unitsPerEm)
     return int(std::floor(double(units) * pixels / unitsPerEm + 0.5));
 }
 
-// Line metrics as the original platform computes them for a vector face: the
-// face's Windows ascent and descent (OS/2 table) scaled to the pixel size.
-void windowsMetrics(const QFont &font, int pixelSize, int &ascent, int &cell)
+// A vector face's em and its Windows ascent and descent (OS/2 table), in
+// font units.
+struct DesignMetrics {
+    int unitsPerEm = 0;
+    int winAscent = 0;
+    int winDescent = 0;
+};
+
+// The design metrics of the face `font` resolves to; none if the face has no
+// such tables. Read once per face, from whichever thread asks first.
+std::optional<DesignMetrics> designMetrics(const QFont &font)
 {
+    static std::mutex mutex;
+    static std::map<std::pair<QString, bool>, std::optional<DesignMetrics>> known;
+    const auto key = std::make_pair(font.family(), font.bold());
+    {
+        const std::lock_guard lock(mutex);
+        if (const auto it = known.find(key); it != known.end())
+            return it->second;
+    }
+    std::optional<DesignMetrics> read;
     const QRawFont raw = QRawFont::fromFont(font);
     const QByteArray os2 = raw.fontTable("OS/2");
     const QByteArray head = raw.fontTable("head");
@@ -100,13 +136,22 @@ void windowsMetrics(const QFont &font, int pixelSize, int &ascent, int &cell)
         const auto *o = reinterpret_cast<const uchar *>(os2.constData());
         const auto *h = reinterpret_cast<const uchar *>(head.constData());
         const int unitsPerEm = qFromBigEndian<quint16>(h + 18);
-        const int winAscent = qFromBigEndian<quint16>(o + 74);
-        const int winDescent = qFromBigEndian<quint16>(o + 76);
-        if (unitsPerEm > 0) {
-            ascent = roundedScale(winAscent, pixelSize, unitsPerEm);
-            cell = ascent + roundedScale(winDescent, pixelSize, unitsPerEm);
-            return;
-        }
+        if (unitsPerEm > 0)
+            read = DesignMetrics{unitsPerEm, qFromBigEndian<quint16>(o + 74), qFromBigEndian<quint16>(o + 76)};
+    }
+    const std::lock_guard lock(mutex);
+    known.emplace(key, read);
+    return read;
+}
+
+// Line metrics as the original platform computes them for a vector face: the
+// face's Windows ascent and descent scaled to the pixel size.
+void windowsMetrics(const QFont &font, int pixelSize, int &ascent, int &cell)
+{
+    if (const std::optional<DesignMetrics> design = designMetrics(font)) {
+        ascent = roundedScale(design->winAscent, pixelSize, design->unitsPerEm);
+        cell = ascent + roundedScale(design->winDescent, pixelSize, design->unitsPerEm);
+        return;
     }
     const QFontMetrics metrics(font);
     ascent = metrics.ascent();
@@ -144,7 +189,7 @@ const Strike *sansSerifStrike(int charHeight)
     return nullptr;
 }
 
-ResolvedFont resolveUncached(const TFontSpec &request)
+ResolvedFont resolveAnew(const TFontSpec &request)
 {
     ResolvedFont resolved;
     if (request.Name == kSansSerif && request.BitmapStrikes) {
@@ -152,7 +197,7 @@ ResolvedFont resolveUncached(const TFontSpec &request)
             const Strike &strike = *found;
             // The font database offers only one strike of a bitmap face, so
             // the strike is loaded directly at its own size.
-            resolved.strike = QRawFont(QStringLiteral(VELMORA_FONT_DIR "/ms_sans_serif.ttf"), strike.pixelsPerEm);
+            resolved.strike = QRawFont(QString::fromLatin1(kSansSerifFile), strike.pixelsPerEm);
             if (resolved.strike.isValid()) {
                 resolved.font = baseFont(kSansSerif, strike.pixelsPerEm, request.Bold);
                 resolved.ascent = qRound(resolved.strike.ascent());
@@ -204,28 +249,15 @@ private:
 
 } // namespace
 
-void Fonts::readConfigurationInBackground()
+void Fonts::configureInBackground()
 {
-    configurationReading.start([] { FcInit(); });
-}
-
-void Fonts::loadApplicationFontsInBackground()
-{
-    faceRegistration.start([] {
-        configurationReading.wait();
-        registerBundledFaces();
-        // Fills the database, as the first face looked up would.
-        QFontDatabase::families();
-    });
+    configuration.start(configure);
 }
 
 void Fonts::loadApplicationFonts()
 {
-    if (!faceRegistration.isStarted()) {
-        configurationReading.wait();
-        registerBundledFaces();
-    }
-    faceRegistration.wait();
+    ensureConfigured();
+    preparation.wait();
     applicationFontsLoaded = true;
     const std::vector<Waiting> waiting = std::move(waitingForFonts);
     waitingForFonts.clear();
@@ -239,17 +271,38 @@ bool Fonts::loaded()
     return applicationFontsLoaded;
 }
 
-void Fonts::whenLoaded(QObject *owner, std::function<void()> action)
+void Fonts::whenLoaded(QObject *owner, std::function<void()> action, std::function<Preparation()> prepare)
 {
     if (applicationFontsLoaded)
         action();
     else
-        waitingForFonts.push_back(Waiting{owner, std::move(action)});
+        waitingForFonts.push_back(Waiting{owner, std::move(action), std::move(prepare)});
+}
+
+void Fonts::prepareInBackground()
+{
+    if (applicationFontsLoaded || preparation.isStarted())
+        return;
+    ensureConfigured();
+    std::vector<Preparation> work;
+    for (const Waiting &entry : waitingForFonts)
+        if (entry.owner && entry.prepare)
+            if (Preparation step = entry.prepare())
+                work.push_back(std::move(step));
+    preparation.start([work = std::move(work)] {
+        for (const Preparation &step : work)
+            step();
+    });
 }
 
 bool Fonts::hasBitmapStrike(const QString &face, int height)
 {
     return face == kSansSerif && sansSerifStrike(height) != nullptr;
+}
+
+ResolvedFont Fonts::resolveUncached(const TFontSpec &request)
+{
+    return resolveAnew(request);
 }
 
 ResolvedFont Fonts::resolve(const TFontSpec &request)
@@ -259,7 +312,7 @@ ResolvedFont Fonts::resolve(const TFontSpec &request)
                         QLatin1String(request.Bold ? "b" : "r") + QLatin1String(request.BitmapStrikes ? "s" : "o");
     auto it = cache.constFind(key);
     if (it == cache.constEnd())
-        it = cache.insert(key, resolveUncached(request));
+        it = cache.insert(key, resolveAnew(request));
     return *it;
 }
 

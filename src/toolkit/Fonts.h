@@ -36,29 +36,38 @@ class QObject;
 class QPainter;
 
 namespace Fonts {
-// Starts reading the system's font configuration on a thread of its own.
-// Reading it is most of the cost of the first text a program draws; started
-// first thing, it runs while the application object and the window are
-// made. loadApplicationFonts() waits for it.
-void readConfigurationInBackground();
-// Registers the bundled substitutes of the layout's faces and fills the
-// toolkit's font database on a thread of its own; call once after the
-// application object exists.
-void loadApplicationFontsInBackground();
-// Registers the bundled substitutes of the layout's faces, or waits for
-// loadApplicationFontsInBackground() to have done so; call once after the
-// application object exists. Then runs what whenLoaded() put off.
+// Starts making the font configuration, with the bundled substitutes of the
+// layout's faces in it, on a thread of its own; call before the application
+// object is made, which takes longer.
+void configureInBackground();
+// Waits for the font configuration, or makes it if it was not started, and
+// for the drawing ahead; call once after the application object exists and
+// before any text is drawn. Then runs what whenLoaded() put off.
 void loadApplicationFonts();
 // Whether loadApplicationFonts() has run.
 bool loaded();
-// Runs `action` once the bundled faces are registered: at once if they are,
-// otherwise at the end of loadApplicationFonts(), provided `owner` still
-// exists then.
-void whenLoaded(QObject *owner, std::function<void()> action);
+// Drawing done ahead on the font thread for something that waits for the
+// fonts. It runs beside the main thread, so it touches nothing but what it
+// holds itself: no widget, and no face resolved on another thread.
+using Preparation = std::function<void()>;
+// Runs `action` once the fonts are loaded: at once if they are, otherwise
+// at the end of loadApplicationFonts(), provided `owner` still exists then.
+// While it waits, prepareInBackground() calls `prepare`, if given, on the
+// calling thread; the drawing it returns, if any, runs on the font thread
+// before `action`.
+void whenLoaded(QObject *owner, std::function<void()> action, std::function<Preparation()> prepare = {});
+// Waits for the font configuration and starts the drawing ahead of
+// everything waiting for the fonts on a thread of its own, the font thread;
+// loadApplicationFonts() waits for it. Call once the window is made, so that
+// what waits looks as it will be shown.
+void prepareInBackground();
 // Whether `face` is drawn from a bitmap strike at the character height `height`.
 bool hasBitmapStrike(const QString &face, int height);
-// The face, pixel size and metrics used to draw `request`.
+// The face, pixel size and metrics used to draw `request`, from the main
+// thread's cache.
 ResolvedFont resolve(const TFontSpec &request);
+// The same, resolved anew for use on the calling thread only.
+ResolvedFont resolveUncached(const TFontSpec &request);
 // Width of `text` on one line: the sum of its characters' advances.
 int textWidth(const ResolvedFont &font, const QString &text);
 // Draws one line of text with its left end at `x` and its baseline at `baseline`.

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 TLabel::TLabel(QWidget *parent) : TControl(parent)
 {
@@ -65,55 +66,120 @@ void TLabel::setAlignment(TAlignment alignment)
     update();
 }
 
+namespace {
+
+QStringList splitLines(const QString &caption)
+{
+    return caption.split(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
 QStringList TLabel::lines() const
 {
-    return caption_.split(QStringLiteral("\r\n"));
+    return splitLines(caption_);
+}
+
+TLabel::Look TLabel::look() const
+{
+    return Look{caption_, font_, alignment_, parentColor()};
 }
 
 // Auto-size: as wide as the widest line, as high as all lines; no wrapping.
-// A label made before the application's fonts are loaded takes its size
-// once they are.
+// A label made before the application's fonts are loaded waits for them,
+// and then takes the size worked out ahead if it still looks the same.
 void TLabel::adjustToCaption()
 {
-    if (!autoSize_ || sizeWaitsForFonts_)
-        return;
     if (!Fonts::loaded()) {
-        sizeWaitsForFonts_ = true;
-        Fonts::whenLoaded(this, [this] {
-            sizeWaitsForFonts_ = false;
-            adjustToCaption();
-        });
+        if (!waitsForFonts_) {
+            waitsForFonts_ = true;
+            Fonts::whenLoaded(
+                this,
+                [this] {
+                    waitsForFonts_ = false;
+                    adjustToCaption();
+                },
+                [this] { return prepareCaption(); });
+        }
         return;
     }
-    const ResolvedFont resolved = Fonts::resolve(font_);
-    const QStringList all = lines();
+    if (!autoSize_)
+        return;
+    if (prepared_ && prepared_->look == look()) {
+        resize(prepared_->size);
+        return;
+    }
+    prepared_.reset();
+    resize(captionSize(look(), Fonts::resolve(font_)));
+}
+
+// The label's size and, if the window shows it, its pixels, to be worked out
+// on the font thread from a copy of its look; the font thread then touches
+// nothing of the label.
+Fonts::Preparation TLabel::prepareCaption()
+{
+    auto prepared = std::make_shared<PreparedCaption>();
+    prepared->look = look();
+    prepared_ = prepared;
+    const bool autoSize = autoSize_;
+    const QSize fixedSize = size();
+    const bool shown = isVisibleTo(window());
+    return [prepared, autoSize, fixedSize, shown] {
+        const ResolvedFont resolved = Fonts::resolveUncached(prepared->look.font);
+        prepared->size = autoSize ? captionSize(prepared->look, resolved) : fixedSize;
+        if (!shown || prepared->size.isEmpty())
+            return;
+        QImage picture(prepared->size, QImage::Format_RGB32);
+        QPainter painter(&picture);
+        paintCaption(painter, prepared->look, resolved, picture.rect());
+        painter.end();
+        prepared->picture = std::move(picture);
+    };
+}
+
+QSize TLabel::captionSize(const Look &look, const ResolvedFont &resolved)
+{
+    const QStringList all = splitLines(look.caption);
     int widest = 0;
     for (const QString &line : all)
         widest = std::max(widest, Fonts::textWidth(resolved, line));
-    resize(widest, resolved.cellHeight * int(all.size()));
+    return QSize(widest, resolved.cellHeight * int(all.size()));
 }
 
 // Opaque: the whole rectangle in the parent's colour, then each line aligned
-// within the label's width, its baseline one ascent below the line's top.
-// Before the application's fonts are loaded only the colour is painted: a
-// face resolved then would be a stand-in, and would stay in the font cache.
-void TLabel::paintEvent(QPaintEvent *)
+// within the rectangle's width, its baseline one ascent below the line's top.
+void TLabel::paintCaption(QPainter &painter, const Look &look, const ResolvedFont &resolved, const QRect &rect)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), toQColor(parentColor()));
-    if (!Fonts::loaded())
-        return;
-    const ResolvedFont resolved = Fonts::resolve(font_);
-    painter.setPen(toQColor(font_.Color));
-    int top = 0;
-    for (const QString &line : lines()) {
+    painter.fillRect(rect, toQColor(look.background));
+    painter.setPen(toQColor(look.font.Color));
+    int top = rect.top();
+    for (const QString &line : splitLines(look.caption)) {
         const int advance = Fonts::textWidth(resolved, line);
-        int left = 0;
-        if (alignment_ == TAlignment::taRightJustify)
-            left = width() - advance;
-        else if (alignment_ == TAlignment::taCenter)
-            left = (width() - advance) / 2;
+        int left = rect.left();
+        if (look.alignment == TAlignment::taRightJustify)
+            left += rect.width() - advance;
+        else if (look.alignment == TAlignment::taCenter)
+            left += (rect.width() - advance) / 2;
         Fonts::drawText(painter, resolved, left, top + resolved.ascent, line);
         top += resolved.cellHeight;
     }
+}
+
+// Before the application's fonts are loaded only the colour is painted: a
+// face resolved then would be a stand-in, and would stay in the font cache.
+// The pixels drawn ahead serve the first paint only, and are freed by it.
+void TLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (!Fonts::loaded()) {
+        painter.fillRect(rect(), toQColor(parentColor()));
+        return;
+    }
+    if (const std::shared_ptr<PreparedCaption> prepared = std::exchange(prepared_, nullptr);
+        prepared && prepared->look == look() && prepared->picture.size() == size()) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, prepared->picture);
+        return;
+    }
+    paintCaption(painter, look(), Fonts::resolve(font_), rect());
 }

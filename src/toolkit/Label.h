@@ -3,8 +3,13 @@
 #include "toolkit/Control.h"
 #include "toolkit/Fonts.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+
+class QPainter;
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
@@ -34,11 +39,32 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void adjustToCaption();
+    // What the label's pixels depend on, beside its size.
+    struct Look {
+        QString caption;
+        TFontSpec font;
+        TAlignment alignment;
+        TColor background;
+        bool operator==(const Look &) const = default;
+    };
+    // The label's size and, if the window shows it, its pixels, worked out
+    // ahead on the font thread for the look it had then.
+    struct PreparedCaption {
+        Look look;
+        QSize size;
+        QImage picture;
+    };
 
+    Look look() const;
+    void adjustToCaption();
+    Fonts::Preparation prepareCaption();
+    static QSize captionSize(const Look &look, const ResolvedFont &resolved);
+    static void paintCaption(QPainter &painter, const Look &look, const ResolvedFont &resolved, const QRect &rect);
+
+    std::shared_ptr<PreparedCaption> prepared_;
     QString caption_;
     TFontSpec font_;
     bool autoSize_ = true;
-    bool sizeWaitsForFonts_ = false;
+    bool waitsForFonts_ = false;
     TAlignment alignment_ = TAlignment::taLeftJustify;
 };

@@ -217,12 +217,19 @@ void InstallTest::debianPackage()
 
     // Every package the running program loads a plugin or a font face from,
     // on X11 here and on Wayland through the Wayland platform plugin, is a
-    // dependency: those files are opened at run time, not linked.
+    // dependency: those files are opened at run time, not linked. The
+    // launcher's first captions are drawn on a start-up thread whose faces
+    // are closed when it ends; the launcher drawn again after a pattern
+    // keeps its faces open.
     const QString pluginDir = QLibraryInfo::path(QLibraryInfo::PluginsPath);
     QStringList loaded{pluginDir + QStringLiteral("/platforms/libqwayland-generic.so")};
     {
         Session s(Backend::X11);
         QVERIFY2(s.start(), qPrintable(s.errorString()));
+        QVERIFY(!waitForLauncher(s).isNull());
+        s.client.click(thumbnailCentre(s.options().screen, kFullBlackAt));
+        QVERIFY(s.client.waitUntil([&](const QImage &i) { return i.pixel(s.screenRect().center()) == qRgb(0, 0, 0); }));
+        s.client.click(s.screenRect().center());
         QVERIFY(!waitForLauncher(s).isNull());
         QFile maps(QStringLiteral("/proc/%1/maps").arg(s.app.pid()));
         QVERIFY(maps.open(QIODevice::ReadOnly | QIODevice::Text));

@@ -109,14 +109,15 @@ void EarlyWindowTest::textTestFirstStart()
 
 int main(int argc, char **argv)
 {
+    // The program's order: the font configuration is made while the
+    // application object is, the captions are drawn ahead while the window
+    // is shown, and the fonts are loaded after that.
+    Fonts::configureInBackground();
     Application::prepareExactPixels();
     Application app(argc, argv);
     Application::setApplicationDisplayName(QStringLiteral("Velmora"));
-    // The program's order: the fonts are read in the background while the
-    // window is made and shown, and loaded after that.
-    Fonts::readConfigurationInBackground();
-    Fonts::loadApplicationFontsInBackground();
     TfrmMain early;
+    Fonts::prepareInBackground();
     if (Fonts::loaded())
         qFatal("the fonts were loaded before the window was made");
     early.setGeometry(QRect(QPoint(0, 0), kScreen));
