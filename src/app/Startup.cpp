@@ -3,11 +3,13 @@
 #include "app/CommandLine.h"
 #include "toolkit/Application.h"
 #include "toolkit/DisplayCheck.h"
+#include "toolkit/DisplayServer.h"
 #include "toolkit/Fonts.h"
 #include "ui/fMain.h"
 #include "ui/thumbnails/Thumbnails.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <malloc.h>
 
 #ifndef VELMORA_APP_ID
@@ -72,5 +74,14 @@ int Startup::run(int &argc, char **argv, const std::function<void(TfrmMain &)> &
     Fonts::loadApplicationFonts();
     const int status = Application::exec();
     frmMain = nullptr;
+    // On Wayland the toolkit's own teardown can hang for good: its display
+    // connection waits for its event thread, which waits in the Wayland
+    // client library for a read that the main thread prepared and will never
+    // finish. The window is already gone, the program keeps no file and
+    // holds nothing that outlives it, so the process ends here instead.
+    if (DisplayServer::kind() == DisplayServer::Kind::Wayland) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }
