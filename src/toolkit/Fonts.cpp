@@ -189,39 +189,6 @@ const Strike *sansSerifStrike(int charHeight)
     return nullptr;
 }
 
-ResolvedFont resolveAnew(const TFontSpec &request)
-{
-    ResolvedFont resolved;
-    if (request.Name == kSansSerif && request.BitmapStrikes) {
-        if (const Strike *found = sansSerifStrike(request.Height)) {
-            const Strike &strike = *found;
-            // The font database offers only one strike of a bitmap face, so
-            // the strike is loaded directly at its own size.
-            resolved.strike = QRawFont(QString::fromLatin1(kSansSerifFile), strike.pixelsPerEm);
-            if (resolved.strike.isValid()) {
-                resolved.font = baseFont(kSansSerif, strike.pixelsPerEm, request.Bold);
-                resolved.ascent = qRound(resolved.strike.ascent());
-                resolved.cellHeight = resolved.ascent + qRound(resolved.strike.descent());
-                return resolved;
-            }
-        }
-    }
-    // Tahoma, and the bitmap face where no strike may stand for it: the
-    // scalable Tahoma substitute, which the bitmap face's design follows.
-    const QString family = tahomaLoaded ? kTahoma : QStringLiteral("DejaVu Sans");
-    resolved.font = baseFont(family, request.Height, request.Bold);
-    // The Tahoma substitute runs about 0.8% wider than the face the layout was
-    // made with (the box test's description: 675 pixels against 670). Set a
-    // little tighter (Qt keeps the spacing in 64ths of a pixel, so this is
-    // -4/64 per character), every launcher caption comes within two pixels of
-    // its designed width and the description ends before the asterisk beside
-    // it instead of running under it.
-    if (tahomaLoaded)
-        resolved.font.setLetterSpacing(QFont::AbsoluteSpacing, -0.07);
-    windowsMetrics(resolved.font, request.Height, resolved.ascent, resolved.cellHeight);
-    return resolved;
-}
-
 // The resolved faces, owned by the application object and deleted with it.
 // Not a static: when the display connection breaks, the platform plugin ends
 // the process with exit() from inside the event loop, and a static holding
@@ -302,7 +269,35 @@ bool Fonts::hasBitmapStrike(const QString &face, int height)
 
 ResolvedFont Fonts::resolveUncached(const TFontSpec &request)
 {
-    return resolveAnew(request);
+    ResolvedFont resolved;
+    if (request.Name == kSansSerif && request.BitmapStrikes) {
+        if (const Strike *found = sansSerifStrike(request.Height)) {
+            const Strike &strike = *found;
+            // The font database offers only one strike of a bitmap face, so
+            // the strike is loaded directly at its own size.
+            resolved.strike = QRawFont(QString::fromLatin1(kSansSerifFile), strike.pixelsPerEm);
+            if (resolved.strike.isValid()) {
+                resolved.font = baseFont(kSansSerif, strike.pixelsPerEm, request.Bold);
+                resolved.ascent = qRound(resolved.strike.ascent());
+                resolved.cellHeight = resolved.ascent + qRound(resolved.strike.descent());
+                return resolved;
+            }
+        }
+    }
+    // Tahoma, and the bitmap face where no strike may stand for it: the
+    // scalable Tahoma substitute, which the bitmap face's design follows.
+    const QString family = tahomaLoaded ? kTahoma : QStringLiteral("DejaVu Sans");
+    resolved.font = baseFont(family, request.Height, request.Bold);
+    // The Tahoma substitute runs about 0.8% wider than the face the layout was
+    // made with (the box test's description: 675 pixels against 670). Set a
+    // little tighter (Qt keeps the spacing in 64ths of a pixel, so this is
+    // -4/64 per character), every launcher caption comes within two pixels of
+    // its designed width and the description ends before the asterisk beside
+    // it instead of running under it.
+    if (tahomaLoaded)
+        resolved.font.setLetterSpacing(QFont::AbsoluteSpacing, -0.07);
+    windowsMetrics(resolved.font, request.Height, resolved.ascent, resolved.cellHeight);
+    return resolved;
 }
 
 ResolvedFont Fonts::resolve(const TFontSpec &request)
@@ -312,7 +307,7 @@ ResolvedFont Fonts::resolve(const TFontSpec &request)
                         QLatin1String(request.Bold ? "b" : "r") + QLatin1String(request.BitmapStrikes ? "s" : "o");
     auto it = cache.constFind(key);
     if (it == cache.constEnd())
-        it = cache.insert(key, resolveAnew(request));
+        it = cache.insert(key, resolveUncached(request));
     return *it;
 }
 
