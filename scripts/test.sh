@@ -51,8 +51,14 @@ export LSAN_OPTIONS="suppressions=$root/tests/sanitize/leaks.supp:print_suppress
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export VELMORA_PROGRAM_LOGS="$reports/program"
 (cd "$sanitized" && ctest --no-tests=error --output-on-failure -j "$(nproc)" -L "$in_process") || status=$?
-(cd "$build" && VELMORA_BIN="$program" ctest --no-tests=error --output-on-failure -j "$(nproc)" -L '^sanitized$') ||
-  status=$?
+# With no session bus running, the accessibility bridge's D-Bus library
+# forks a helper to launch one, from its own thread, while the program's
+# start-up threads allocate. This sanitizer runtime's allocator is not made
+# safe across fork (the C library's is): a child forked while another thread
+# holds its lock waits for that lock for good, and the program with it. So
+# the sanitized program is given a bus address that is refused at once.
+(cd "$build" && DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/velmora-session-bus VELMORA_BIN="$program" \
+  ctest --no-tests=error --output-on-failure -j "$(nproc)" -L '^sanitized$') || status=$?
 found=$( (compgen -G "$reports/asan.*" || true; grep -l -E 'runtime error:|Sanitizer' "$reports"/program/* 2>/dev/null || true) )
 if [ -n "$found" ]; then
   echo "test.sh: sanitizer reports:" >&2
