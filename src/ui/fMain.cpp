@@ -4,6 +4,8 @@
 #include "ui/thumbnails/AppIcon.h"
 #include "ui/thumbnails/Thumbnails.h"
 
+#include <QTimer>
+
 TfrmMain *frmMain = nullptr;
 
 namespace {
@@ -42,7 +44,10 @@ TfrmMain::TfrmMain(QWidget *parent) : TForm(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setCaption(QStringLiteral("Velmora"));
-    setWindowIcon(AppIcon::icon());
+    // The icon serves the window manager's task list and switcher, not the
+    // launcher: it is drawn once the event loop runs, after the window has
+    // been asked for, so that the launcher is not kept waiting for it.
+    QTimer::singleShot(0, this, [this] { setWindowIcon(AppIcon::icon()); });
     setNormalBounds(kDesignBounds);
     setGeometry(kDesignBounds);
     setColor(clWhite);

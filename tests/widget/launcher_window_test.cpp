@@ -82,7 +82,7 @@ void LauncherWindowTest::windowSettings()
     QCOMPARE(f.w.Color(), clWhite);
     QVERIFY(f.atLauncher());
     QCOMPARE(f.w.pnlMain->geometry(), QRect(0, 0, 1024, 768));
-    QVERIFY(!f.w.windowIcon().isNull());
+    QTRY_VERIFY(!f.w.windowIcon().isNull());
 }
 
 // Where controls overlap, the later one in layout order lies on top.
