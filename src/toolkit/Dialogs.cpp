@@ -1,5 +1,7 @@
 #include "toolkit/Dialogs.h"
 
+#include "toolkit/Fonts.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -26,6 +28,8 @@ void runCentred(QMessageBox &box)
 
 void Dialogs::showInformation(QWidget *parent, const QString &title, const QString &text)
 {
+    // The box's texts are the toolkit's own, drawn through the font configuration.
+    Fonts::ensureConfigured();
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("informationBox"));
     runCentred(box);
@@ -33,6 +37,7 @@ void Dialogs::showInformation(QWidget *parent, const QString &title, const QStri
 
 void Dialogs::showError(const QString &text)
 {
+    Fonts::ensureConfigured();
     QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text, QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("errorBox"));

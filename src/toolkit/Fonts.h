@@ -3,10 +3,12 @@
 #include "toolkit/Color.h"
 
 #include <QFont>
+#include <QHash>
 #include <QRawFont>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // A font as the layout names it: a face, a character height in pixels (the
 // height of the characters without the face's internal leading), bold, colour.
@@ -24,10 +26,20 @@ struct TFontSpec {
 };
 
 // A face resolved for drawing, with the metrics a label sizes itself by.
-// A bitmap strike is drawn from `strike`; a vector face from `font`.
+// A bitmap strike is drawn from `strike`, a bundled scalable face from
+// `outline`, both loaded straight from their files; a stand-in face found
+// through the font configuration from `font`. `font` names the face in every
+// case; beside `outline` it is the same face as the font configuration
+// finds it, with the same settings.
 struct ResolvedFont {
     QFont font;
     QRawFont strike;
+    QRawFont outline;
+    qreal letterSpacing = 0; // added to every advance of `outline`, in pixels
+    // The advances of `strike` or `outline` by glyph, asked for once each:
+    // the face would load the glyph again for every question. Shared by the
+    // copies of this face, which are all used on the thread that resolved it.
+    std::shared_ptr<QHash<quint32, qreal>> advances = std::make_shared<QHash<quint32, qreal>>();
     int ascent = 0;     // from the top of a line to its baseline
     int cellHeight = 0; // height of one line
 };
@@ -36,12 +48,18 @@ class QObject;
 class QPainter;
 
 namespace Fonts {
-// Starts making the font configuration, with the bundled substitutes of the
-// layout's faces in it, on a thread of its own; call before the application
-// object is made, which takes longer.
+// Makes the font configuration current: the program's own while every
+// bundled face file is there (at once, for it costs nothing), otherwise the
+// system's, with the bundled faces that are there added to it, on a thread
+// of its own. Call before the application object is made, which takes
+// longer than reading the system's configuration.
 void configureInBackground();
-// Waits for the font configuration, or makes it if it was not started, and
-// for the drawing ahead; call once after the application object exists and
+// Waits for the font configuration and puts the bundled faces in it; call
+// before the toolkit draws text of its own, such as a message box, which
+// finds its faces through it. The layout's text needs none of this.
+void ensureConfigured();
+// Waits for the drawing ahead, and for the font configuration if the
+// layout's text needs it; call once after the application object exists and
 // before any text is drawn. Then runs what whenLoaded() put off.
 void loadApplicationFonts();
 // Whether loadApplicationFonts() has run.
@@ -66,8 +84,10 @@ bool hasBitmapStrike(const QString &face, int height);
 // The face, pixel size and metrics used to draw `request`, from the main
 // thread's cache.
 ResolvedFont resolve(const TFontSpec &request);
-// The same, resolved anew for use on the calling thread only.
-ResolvedFont resolveUncached(const TFontSpec &request);
+// The same for drawing ahead, for use on the calling thread only: on the
+// font thread from a cache its steps share while it runs, anywhere else
+// resolved anew.
+ResolvedFont resolveOnFontThread(const TFontSpec &request);
 // Width of `text` on one line: the sum of its characters' advances.
 int textWidth(const ResolvedFont &font, const QString &text);
 // Draws one line of text with its left end at `x` and its baseline at `baseline`.

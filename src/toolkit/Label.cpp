@@ -125,7 +125,7 @@ Fonts::Preparation TLabel::prepareCaption()
     const QSize fixedSize = size();
     const bool shown = isVisibleTo(window());
     return [prepared, autoSize, fixedSize, shown] {
-        const ResolvedFont resolved = Fonts::resolveUncached(prepared->look.font);
+        const ResolvedFont resolved = Fonts::resolveOnFontThread(prepared->look.font);
         prepared->size = autoSize ? captionSize(prepared->look, resolved) : fixedSize;
         if (!shown || prepared->size.isEmpty())
             return;
