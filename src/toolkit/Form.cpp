@@ -13,9 +13,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstring>
+#include <utility>
 
 TForm::TForm(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), presenter_(std::make_unique<ScreenPresenter>(this))
@@ -162,8 +164,31 @@ void TForm::resizeEvent(QResizeEvent *event)
         Application::invoke(OnResize, this);
 }
 
+void TForm::afterFirstPaint(std::function<void()> action)
+{
+    afterFirstPaint_.push_back(std::move(action));
+}
+
+// The window's first paint answers its first expose, which the native window
+// receives and hands to the widgets to paint at once; what waits for that
+// paint runs from the event loop after it.
+bool TForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, [actions = std::exchange(afterFirstPaint_, {})] {
+            for (const std::function<void()> &action : actions)
+                action();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TForm::showEvent(QShowEvent *event)
 {
+    if (!afterFirstPaint_.empty())
+        if (QWindow *window = windowHandle())
+            window->installEventFilter(this);
     QWidget::showEvent(event);
     if (OnShow && !event->spontaneous())
         Application::invoke(OnShow, this);

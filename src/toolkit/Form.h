@@ -15,7 +15,9 @@
 #include <QImage>
 #include <QRect>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class ScreenPresenter;
 
@@ -58,8 +60,12 @@ public:
     // is not painted over later.
     void ShowBackgroundNow();
     void Close() { close(); }
+    // Runs `action` from the event loop once the window has first been shown
+    // and painted on screen: for work the first picture need not wait for.
+    void afterFirstPaint(std::function<void()> action);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -80,6 +86,7 @@ private:
     // Made on first use by ensureSurface(), which a const reader may call.
     mutable QImage surface_;
     mutable std::unique_ptr<uchar[]> surfaceBits_;
+    std::vector<std::function<void()>> afterFirstPaint_;
     std::unique_ptr<ScreenPresenter> presenter_;
     ClickRule click_;
     QRect normalBounds_;

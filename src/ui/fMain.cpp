@@ -4,7 +4,6 @@
 #include "ui/thumbnails/AppIcon.h"
 #include "ui/thumbnails/Thumbnails.h"
 
-#include <QTimer>
 
 TfrmMain *frmMain = nullptr;
 
@@ -45,9 +44,9 @@ TfrmMain::TfrmMain(QWidget *parent) : TForm(parent)
     setObjectName(QStringLiteral("frmMain"));
     setCaption(QStringLiteral("Velmora"));
     // The icon serves the window manager's task list and switcher, not the
-    // launcher: it is drawn once the event loop runs, after the window has
-    // been asked for, so that the launcher is not kept waiting for it.
-    QTimer::singleShot(0, this, [this] { setWindowIcon(AppIcon::icon()); });
+    // launcher: it is drawn once the launcher is on screen, so that the
+    // launcher is not kept waiting for it.
+    afterFirstPaint([this] { setWindowIcon(AppIcon::icon()); });
     setNormalBounds(kDesignBounds);
     setGeometry(kDesignBounds);
     setColor(clWhite);

@@ -45,6 +45,20 @@ struct Fixture {
     QWindow *window() { return form.windowHandle(); }
 };
 
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // Left-most and right-most ink column of each text line of a label.
 QList<QPair<int, int>> lineInkExtents(const QImage &image, int lineHeight, QRgb background)
 {
@@ -79,6 +93,7 @@ private slots:
     void errorInHandlerIsReportedAndLoopGoesOn();
     void pointerScopeRestoresOnError();
     void errorBoxShowsTheText();
+    void workAfterFirstPaintWaitsForThePicture();
 };
 
 void ClickRuleSequence(Fixture &f, const QString &gesture)
@@ -280,6 +295,32 @@ void ControlsTest::errorBoxShowsTheText()
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QTest::mouseClick(f.window(), Qt::LeftButton, {}, QPoint(120, 150));
     QCOMPARE(f.formClicks, 1);
+}
+
+// Work put off until the window is on screen runs once, from the event loop,
+// after the first paint of the window's contents, and not before the window
+// is shown.
+void ControlsTest::workAfterFirstPaintWaitsForThePicture()
+{
+    TForm form;
+    form.setGeometry(0, 0, 120, 80);
+    auto *panel = new TPanel(&form);
+    panel->setGeometry(form.rect());
+    PaintCounter painted;
+    panel->installEventFilter(&painted);
+    QList<int> paintsBefore;
+    form.afterFirstPaint([&] { paintsBefore.append(painted.count); });
+    QCoreApplication::processEvents();
+    QVERIFY(paintsBefore.isEmpty());
+
+    form.show();
+    QTRY_COMPARE(paintsBefore.size(), 1);
+    QVERIFY(paintsBefore.first() >= 1);
+    form.hide();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::qWait(20);
+    QCOMPARE(paintsBefore.size(), 1);
 }
 
 VELMORA_TEST_MAIN(ControlsTest)
