@@ -61,12 +61,11 @@ QImage gradientPicture(const Scheme &scheme, RampDirection direction)
 {
     const bool across = direction == RampDirection::AcrossRising || direction == RampDirection::AcrossFalling;
     const bool falling = direction == RampDirection::AcrossFalling || direction == RampDirection::DownFalling;
-    return render([=](int x, int y) {
-        int offset = (across ? x : y) - kFirst;
-        if (falling)
-            offset = (kLast - kFirst) - offset;
-        return schemeColour(scheme, kRampLevels[std::size_t(offset)]);
-    });
+    // The colour of each column (or row) along the ramp, worked out once.
+    std::array<QRgb, kRampLevels.size()> ramp{};
+    for (std::size_t offset = 0; offset < ramp.size(); ++offset)
+        ramp[offset] = schemeColour(scheme, kRampLevels[falling ? ramp.size() - 1 - offset : offset]);
+    return render([&ramp, across](int x, int y) { return ramp[std::size_t((across ? x : y) - kFirst)]; });
 }
 
 } // namespace
