@@ -4,7 +4,6 @@
 #include "ui/thumbnails/AppIcon.h"
 #include "ui/thumbnails/Thumbnails.h"
 
-
 TfrmMain *frmMain = nullptr;
 
 namespace {
