@@ -1,9 +1,9 @@
 #include "support/BenchSupport.h"
 
+#include "app/FontStartup.h"
 #include "harness/Backend.h"
 #include "harness/DisplayServer.h"
 #include "toolkit/DisplayServer.h"
-#include "toolkit/Fonts.h"
 #include "toolkit/ScreenPresenter.h"
 
 #include <QCoreApplication>
@@ -122,11 +122,12 @@ int runOnEachScreen(int argc, char **argv, const QList<QSize> &defaultSizes, con
 
 WindowOnScreen::Environment::Environment()
 {
+    FontStartup::beforeApplication();
     Application::prepareExactPixels();
 }
 
 WindowOnScreen::WindowOnScreen(int &argc, char **argv)
-    : app_(argc, argv), window((Fonts::loadApplicationFonts(), nullptr))
+    : app_(argc, argv), window((FontStartup::afterShowing(), nullptr))
 {
     frmMain = &window;
     window.showFullScreenOnPointerScreen();

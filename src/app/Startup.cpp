@@ -1,10 +1,12 @@
 #include "app/Startup.h"
 
 #include "app/CommandLine.h"
+#include "app/FontStartup.h"
 #include "toolkit/Application.h"
 #include "toolkit/DisplayCheck.h"
 #include "toolkit/DisplayServer.h"
-#include "toolkit/Fonts.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/ErrorReport.h"
 #include "ui/fMain.h"
 #include "ui/thumbnails/Thumbnails.h"
 
@@ -54,13 +56,15 @@ int Startup::run(int &argc, char **argv, const std::function<void(TfrmMain &)> &
     // Made beside the application object, whose making mostly waits for the
     // display server.
     Thumbnails::drawAllInBackground();
-    Fonts::configureInBackground();
+    FontStartup::beforeApplication();
     Application::prepareExactPixels();
     Application application(argc, argv);
     Application::setApplicationName(QStringLiteral("velmora"));
     Application::setApplicationDisplayName(QStringLiteral("Velmora"));
     // Names the desktop entry, whose icon and name a Wayland compositor shows.
     Application::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
+    // An error raised in an event handler is shown in an error box.
+    ErrorReport::setReporter(Dialogs::showError);
 
     // The labels' captions are drawn ahead while the window is shown, and
     // the labels take their size from them when the fonts are loaded; the
@@ -69,9 +73,9 @@ int Startup::run(int &argc, char **argv, const std::function<void(TfrmMain &)> &
     frmMain = &window;
     if (beforeShow)
         beforeShow(window);
-    Fonts::prepareInBackground();
+    FontStartup::whileShowing();
     window.showFullScreenOnPointerScreen();
-    Fonts::loadApplicationFonts();
+    FontStartup::afterShowing();
     const int status = Application::exec();
     frmMain = nullptr;
     // On Wayland the toolkit's own teardown can hang for good: its display

@@ -3,7 +3,8 @@
 // on by one stage; the stage is read back from the centre label's font.
 #include "patterns/Text.h"
 #include "toolkit/DisplayServer.h"
-#include "toolkit/Fonts.h"
+#include "toolkit/FaceResolution.h"
+#include "toolkit/FontUnits.h"
 #include "toolkit/Label.h"
 #include "ui/fMain.h"
 
@@ -35,8 +36,8 @@ QString Text::sampleText()
 
 bool Text::bitmapStrikesAt(const QString &face, int dotsPerInch)
 {
-    return Fonts::hasBitmapStrike(face, Fonts::pointsToHeight(kFirstSize, dotsPerInch)) &&
-           Fonts::hasBitmapStrike(face, Fonts::pointsToHeight(kSecondSize, dotsPerInch));
+    return FaceResolution::hasBitmapStrike(face, FontUnits::pointsToHeight(kFirstSize, dotsPerInch)) &&
+           FaceResolution::hasBitmapStrike(face, FontUnits::pointsToHeight(kSecondSize, dotsPerInch));
 }
 
 void TfrmMain::FormShow(QObject *)

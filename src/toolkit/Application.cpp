@@ -1,17 +1,8 @@
 #include "toolkit/Application.h"
 
-#include "toolkit/Dialogs.h"
+#include "toolkit/ErrorReport.h"
+#include "toolkit/FontConfiguration.h"
 #include "toolkit/ScreenScale.h"
-
-#include <exception>
-
-namespace {
-Application::ErrorReporter &errorReporter()
-{
-    static Application::ErrorReporter reporter;
-    return reporter;
-}
-} // namespace
 
 void Application::prepareExactPixels()
 {
@@ -29,40 +20,15 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
+    // A hint is the toolkit's own text, drawn in the desktop's face through
+    // the system's font configuration, which must be current before the
+    // toolkit first looks for a face: it keeps what it finds then.
+    if (event->type() == QEvent::ToolTip)
+        FontConfiguration::useSystem();
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        reportCurrentException();
+        ErrorReport::reportCurrentException();
         return false;
     }
-}
-
-void Application::invoke(const TNotifyEvent &handler, QObject *sender)
-{
-    try {
-        handler(sender);
-    } catch (...) {
-        reportCurrentException();
-    }
-}
-
-void Application::reportCurrentException()
-{
-    QString message;
-    try {
-        throw;
-    } catch (const std::exception &error) {
-        message = QString::fromLocal8Bit(error.what());
-    } catch (...) {
-        message = QStringLiteral("An unknown error occurred.");
-    }
-    if (errorReporter())
-        errorReporter()(message);
-    else
-        Dialogs::showError(message);
-}
-
-void Application::setErrorReporter(ErrorReporter reporter)
-{
-    errorReporter() = std::move(reporter);
 }

@@ -1,6 +1,6 @@
 #include "toolkit/Control.h"
 
-#include "toolkit/Application.h"
+#include "toolkit/ErrorReport.h"
 #include "toolkit/ColorHolder.h"
 
 #include <QMouseEvent>
@@ -30,7 +30,7 @@ void TControl::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
     if (click_.release(event, this) && OnClick)
-        Application::invoke(OnClick, this);
+        ErrorReport::invoke(OnClick, this);
 }
 
 void TControl::mouseDoubleClickEvent(QMouseEvent *event)

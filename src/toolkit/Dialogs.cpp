@@ -1,6 +1,6 @@
 #include "toolkit/Dialogs.h"
 
-#include "toolkit/Fonts.h"
+#include "toolkit/FontConfiguration.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -28,8 +28,9 @@ void runCentred(QMessageBox &box)
 
 void Dialogs::showInformation(QWidget *parent, const QString &title, const QString &text)
 {
-    // The box's texts are the toolkit's own, drawn through the font configuration.
-    Fonts::ensureConfigured();
+    // The box's texts are the toolkit's own, drawn in the desktop's face
+    // through the system's font configuration.
+    FontConfiguration::useSystem();
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("informationBox"));
     runCentred(box);
@@ -37,7 +38,7 @@ void Dialogs::showInformation(QWidget *parent, const QString &title, const QStri
 
 void Dialogs::showError(const QString &text)
 {
-    Fonts::ensureConfigured();
+    FontConfiguration::useSystem();
     QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text, QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("errorBox"));

@@ -1,7 +1,7 @@
 #include "toolkit/Form.h"
 
-#include "toolkit/Application.h"
 #include "toolkit/DisplayServer.h"
+#include "toolkit/ErrorReport.h"
 #include "toolkit/Panel.h"
 #include "toolkit/ScreenPresenter.h"
 #include "toolkit/ScreenScale.h"
@@ -161,7 +161,7 @@ void TForm::resizeEvent(QResizeEvent *event)
     }
     QWidget::resizeEvent(event);
     if (OnResize)
-        Application::invoke(OnResize, this);
+        ErrorReport::invoke(OnResize, this);
 }
 
 void TForm::afterFirstPaint(std::function<void()> action)
@@ -191,7 +191,7 @@ void TForm::showEvent(QShowEvent *event)
             window->installEventFilter(this);
     QWidget::showEvent(event);
     if (OnShow && !event->spontaneous())
-        Application::invoke(OnShow, this);
+        ErrorReport::invoke(OnShow, this);
 }
 
 void TForm::changeEvent(QEvent *event)
@@ -210,7 +210,7 @@ void TForm::mousePressEvent(QMouseEvent *event)
 void TForm::mouseReleaseEvent(QMouseEvent *event)
 {
     if (click_.release(event, this) && OnClick)
-        Application::invoke(OnClick, this);
+        ErrorReport::invoke(OnClick, this);
 }
 
 void TForm::mouseDoubleClickEvent(QMouseEvent *event)

@@ -1,6 +1,8 @@
 #include "toolkit/Label.h"
 
 #include "toolkit/DisplayServer.h"
+#include "toolkit/FontUnits.h"
+#include "toolkit/GlyphLine.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -35,12 +37,12 @@ void TLabel::setFontColor(TColor color)
 
 int TLabel::FontSize() const
 {
-    return Fonts::heightToPoints(font_.Height, DisplayServer::dotsPerInch(screen()));
+    return FontUnits::heightToPoints(font_.Height, DisplayServer::dotsPerInch(screen()));
 }
 
 void TLabel::setFontSize(int points)
 {
-    font_.Height = Fonts::pointsToHeight(points, DisplayServer::dotsPerInch(screen()));
+    font_.Height = FontUnits::pointsToHeight(points, DisplayServer::dotsPerInch(screen()));
     adjustToCaption();
     update();
 }
@@ -90,10 +92,10 @@ TLabel::Look TLabel::look() const
 // and then takes the size worked out ahead if it still looks the same.
 void TLabel::adjustToCaption()
 {
-    if (!Fonts::loaded()) {
+    if (!FontLoading::loaded()) {
         if (!waitsForFonts_) {
             waitsForFonts_ = true;
-            Fonts::whenLoaded(
+            FontLoading::whenLoaded(
                 this,
                 [this] {
                     waitsForFonts_ = false;
@@ -110,13 +112,13 @@ void TLabel::adjustToCaption()
         return;
     }
     prepared_.reset();
-    resize(captionSize(look(), Fonts::resolve(font_)));
+    resize(captionSize(look(), FaceResolution::resolve(font_)));
 }
 
 // The label's size and, if the window shows it, its pixels, to be worked out
 // on the font thread from a copy of its look; the font thread then touches
 // nothing of the label.
-Fonts::Preparation TLabel::prepareCaption()
+FontLoading::Preparation TLabel::prepareCaption()
 {
     auto prepared = std::make_shared<PreparedCaption>();
     prepared->look = look();
@@ -125,7 +127,7 @@ Fonts::Preparation TLabel::prepareCaption()
     const QSize fixedSize = size();
     const bool shown = isVisibleTo(window());
     return [prepared, autoSize, fixedSize, shown] {
-        const ResolvedFont resolved = Fonts::resolveOnFontThread(prepared->look.font);
+        const ResolvedFont resolved = FaceResolution::resolveOnThisThread(prepared->look.font);
         prepared->size = autoSize ? captionSize(prepared->look, resolved) : fixedSize;
         if (!shown || prepared->size.isEmpty())
             return;
@@ -142,7 +144,7 @@ QSize TLabel::captionSize(const Look &look, const ResolvedFont &resolved)
     const QStringList all = splitLines(look.caption);
     int widest = 0;
     for (const QString &line : all)
-        widest = std::max(widest, Fonts::textWidth(resolved, line));
+        widest = std::max(widest, GlyphLine::width(resolved, line));
     return QSize(widest, resolved.cellHeight * int(all.size()));
 }
 
@@ -154,13 +156,13 @@ void TLabel::paintCaption(QPainter &painter, const Look &look, const ResolvedFon
     painter.setPen(toQColor(look.font.Color));
     int top = rect.top();
     for (const QString &line : splitLines(look.caption)) {
-        const int advance = Fonts::textWidth(resolved, line);
+        const int advance = GlyphLine::width(resolved, line);
         int left = rect.left();
         if (look.alignment == TAlignment::taRightJustify)
             left += rect.width() - advance;
         else if (look.alignment == TAlignment::taCenter)
             left += (rect.width() - advance) / 2;
-        Fonts::drawText(painter, resolved, left, top + resolved.ascent, line);
+        GlyphLine::draw(painter, resolved, left, top + resolved.ascent, line);
         top += resolved.cellHeight;
     }
 }
@@ -171,7 +173,7 @@ void TLabel::paintCaption(QPainter &painter, const Look &look, const ResolvedFon
 void TLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (!Fonts::loaded()) {
+    if (!FontLoading::loaded()) {
         painter.fillRect(rect(), toQColor(parentColor()));
         return;
     }
@@ -181,5 +183,5 @@ void TLabel::paintEvent(QPaintEvent *)
         painter.drawImage(0, 0, prepared->picture);
         return;
     }
-    paintCaption(painter, look(), Fonts::resolve(font_), rect());
+    paintCaption(painter, look(), FaceResolution::resolve(font_), rect());
 }

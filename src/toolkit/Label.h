@@ -1,7 +1,8 @@
 #pragma once
 #include "toolkit/Color.h"
 #include "toolkit/Control.h"
-#include "toolkit/Fonts.h"
+#include "toolkit/FaceResolution.h"
+#include "toolkit/FontLoading.h"
 
 #include <QImage>
 #include <QString>
@@ -57,7 +58,7 @@ private:
 
     Look look() const;
     void adjustToCaption();
-    Fonts::Preparation prepareCaption();
+    FontLoading::Preparation prepareCaption();
     static QSize captionSize(const Look &look, const ResolvedFont &resolved);
     static void paintCaption(QPainter &painter, const Look &look, const ResolvedFont &resolved, const QRect &rect);
 

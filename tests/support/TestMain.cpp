@@ -1,13 +1,17 @@
 #include "support/TestMain.h"
 
+#include "app/FontStartup.h"
 #include "toolkit/Application.h"
-#include "toolkit/Fonts.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/ErrorReport.h"
 
 int TestSupport::run(int argc, char **argv, QObject *testObject)
 {
+    FontStartup::beforeApplication();
     Application::prepareExactPixels();
     Application app(argc, argv);
     Application::setApplicationDisplayName(QStringLiteral("Velmora"));
-    Fonts::loadApplicationFonts();
+    ErrorReport::setReporter(Dialogs::showError);
+    FontStartup::afterShowing();
     return QTest::qExec(testObject, argc, argv);
 }

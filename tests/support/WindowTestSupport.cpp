@@ -1,12 +1,17 @@
 #include "support/WindowTestSupport.h"
 
-#include "toolkit/Application.h"
+#include "toolkit/ErrorReport.h"
 #include "toolkit/Image.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPaintEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
+
+#include <utility>
 
 namespace TestSupport {
 
@@ -35,12 +40,12 @@ void clickThumbnail(TfrmMain &w, const QString &name)
 void ErrorCatcher::start()
 {
     errors_.clear();
-    Application::setErrorReporter([this](const QString &message) { errors_ << message; });
+    previous_ = ErrorReport::setReporter([this](const QString &message) { errors_ << message; });
 }
 
 void ErrorCatcher::finish()
 {
-    Application::setErrorReporter({});
+    ErrorReport::setReporter(std::exchange(previous_, {}));
     QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
 }
 
@@ -87,6 +92,13 @@ MessageBoxWatcher::MessageBoxWatcher(Qt::Key closingKey)
         view.text = box->text();
         for (QAbstractButton *button : box->buttons())
             view.buttons.append(button->text().remove(QLatin1Char('&')));
+        view.picture = box->grab().toImage();
+        if (auto *button = qobject_cast<QPushButton *>(box->buttons().value(0))) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const QRect inside = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            view.buttonText = button->grab(inside).toImage();
+        }
         QTest::keyClick(box, closingKey);
     });
     poll_.start();

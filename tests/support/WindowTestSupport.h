@@ -3,8 +3,10 @@
 // platform: showing the main window, clicking it through its window handle,
 // catching handler errors, noting the order of a test's start, and reading
 // a modal message box.
+#include "toolkit/ErrorReport.h"
 #include "ui/fMain.h"
 
+#include <QImage>
 #include <QMessageBox>
 #include <QObject>
 #include <QSize>
@@ -36,6 +38,7 @@ public:
 
 private:
     QStringList errors_;
+    ErrorReport::Reporter previous_;
 };
 
 // Notes, in order, the steps a test's start makes as they happen: "hide" when
@@ -67,6 +70,8 @@ struct MessageBoxView {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString text;
     QStringList buttons; // captions without their '&'
+    QImage picture;      // the whole box as it was drawn
+    QImage buttonText;   // the inside of its first button, where the caption is
 };
 
 // Polls, from its construction on, for a visible modal message box; the

@@ -3,7 +3,8 @@
 // and the face it is shown in at each dots per inch.
 #include "patterns/Text.h"
 #include "support/TestMain.h"
-#include "toolkit/Fonts.h"
+#include "toolkit/FaceResolution.h"
+#include "toolkit/FontUnits.h"
 
 class TextSampleTest : public QObject {
     Q_OBJECT
@@ -67,9 +68,9 @@ void TextSampleTest::oneFaceAtEveryDpi()
     QCOMPARE(Text::bitmapStrikesAt(face.Name, dpi), strikes);
     for (const int points : {Text::kFirstSize, Text::kSecondSize}) {
         TFontSpec request = face;
-        request.Height = Fonts::pointsToHeight(points, dpi);
+        request.Height = FontUnits::pointsToHeight(points, dpi);
         request.BitmapStrikes = strikes;
-        const ResolvedFont resolved = Fonts::resolve(request);
+        const ResolvedFont resolved = FaceResolution::resolve(request);
         QVERIFY2(resolved.strike.isValid() == strikes, qPrintable(QStringLiteral("%1 pt").arg(points)));
         QCOMPARE(resolved.font.family(), strikes ? face.Name : QStringLiteral("Tahoma"));
     }

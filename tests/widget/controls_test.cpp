@@ -3,9 +3,11 @@
 // size, align and paint themselves, and errors raised inside handlers.
 #include "support/TestMain.h"
 #include "support/WindowTestSupport.h"
-#include "toolkit/Application.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/ErrorReport.h"
 #include "toolkit/Form.h"
 #include "toolkit/Image.h"
+#include "toolkit/GlyphLine.h"
 #include "toolkit/Label.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Pointer.h"
@@ -82,7 +84,7 @@ QList<QPair<int, int>> lineInkExtents(const QImage &image, int lineHeight, QRgb 
 class ControlsTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { Application::setErrorReporter({}); }
+    void init() { ErrorReport::setReporter(Dialogs::showError); }
     void clickRule_data();
     void clickRule();
     void hiddenPanelUncoversTheForm();
@@ -179,9 +181,9 @@ void ControlsTest::labelAutoSizeAndAlignment()
     label.setFont(TFontSpec{QStringLiteral("Tahoma"), 15, false, clBlack});
     label.setAlignment(TAlignment(alignment));
     label.setCaption(QStringLiteral("WWWWWWWWWWWW\r\nii\r\nMMMMMM"));
-    const ResolvedFont font = Fonts::resolve(label.Font());
+    const ResolvedFont font = FaceResolution::resolve(label.Font());
     QCOMPARE(label.height(), 3 * font.cellHeight);
-    QCOMPARE(label.width(), Fonts::textWidth(font, QStringLiteral("WWWWWWWWWWWW")));
+    QCOMPARE(label.width(), GlyphLine::width(font, QStringLiteral("WWWWWWWWWWWW")));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QImage image = label.grab().toImage();
@@ -254,7 +256,7 @@ void ControlsTest::imageShowsPictureUnscaled()
 void ControlsTest::errorInHandlerIsReportedAndLoopGoesOn()
 {
     QStringList reported;
-    Application::setErrorReporter([&](const QString &message) { reported.append(message); });
+    ErrorReport::setReporter([&](const QString &message) { reported.append(message); });
     Fixture f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.form));
     f.image->OnClick = [](QObject *) { throw std::runtime_error("Canvas does not allow drawing"); };

@@ -2,8 +2,9 @@
 // program's start-up makes it: once they are, every label has the size and
 // the pixels it has in a window made afterwards, on the launcher and when
 // the text test starts for the first time.
+#include "app/FontStartup.h"
 #include "toolkit/Application.h"
-#include "toolkit/Fonts.h"
+#include "toolkit/FontLoading.h"
 #include "toolkit/Label.h"
 #include "ui/fMain.h"
 
@@ -79,7 +80,7 @@ private:
 
 void EarlyWindowTest::initTestCase()
 {
-    QVERIFY(Fonts::loaded());
+    QVERIFY(FontLoading::loaded());
     QVERIFY(show(early_));
     QVERIFY(show(late_));
 }
@@ -109,23 +110,23 @@ void EarlyWindowTest::textTestFirstStart()
 
 int main(int argc, char **argv)
 {
-    // The program's order: the font configuration is made while the
-    // application object is, the captions are drawn ahead while the window
-    // is shown, and the fonts are loaded after that.
-    Fonts::configureInBackground();
+    // The program's order: the program's own font configuration before the
+    // application object, the captions drawn ahead while the window is
+    // shown, and the fonts loaded after that.
+    FontStartup::beforeApplication();
     Application::prepareExactPixels();
     Application app(argc, argv);
     Application::setApplicationDisplayName(QStringLiteral("Velmora"));
     TfrmMain early;
-    Fonts::prepareInBackground();
-    if (Fonts::loaded())
+    FontStartup::whileShowing();
+    if (FontLoading::loaded())
         qFatal("the fonts were loaded before the window was made");
     early.setGeometry(QRect(QPoint(0, 0), kScreen));
     early.show();
     // A paint before the fonts are loaded, as an early expose would ask for,
     // must leave nothing behind that the labels use later.
     early.grab();
-    Fonts::loadApplicationFonts();
+    FontStartup::afterShowing();
     EarlyWindowTest test(early);
     return QTest::qExec(&test, argc, argv);
 }

@@ -3,7 +3,7 @@
 // event loop's error box. The pointer is read from what Qt applies to every
 // window of the application: its override cursor.
 #include "support/TestMain.h"
-#include "toolkit/Application.h"
+#include "toolkit/ErrorReport.h"
 #include "ui/fMain.h"
 
 #include <QCursor>
@@ -128,7 +128,8 @@ void IntensiveBoxWindowTest::drawingErrorRestoresPointerAndKeepsTest()
     TfrmMain w;
     showWindow(w, 1024, 768);
     QStringList errors;
-    Application::setErrorReporter([&](const QString &message) { errors.append(message); });
+    const ErrorReport::Reporter previous =
+        ErrorReport::setReporter([&](const QString &message) { errors.append(message); });
 
     int lines = 0;
     w.Canvas.setFaultInjector([&] {
@@ -152,7 +153,7 @@ void IntensiveBoxWindowTest::drawingErrorRestoresPointerAndKeepsTest()
     QVERIFY(w.pnlMain->isVisible());
     QCOMPARE(w.Color(), clWhite);
     QCOMPARE(errors.size(), 1);
-    Application::setErrorReporter({});
+    ErrorReport::setReporter(previous);
 }
 
 // With no box test showing, the window's click leaves colour, surface and

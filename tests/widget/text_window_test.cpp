@@ -2,7 +2,7 @@
 // which clicks move it on, and the pixels the labels leave on screen.
 #include "patterns/Text.h"
 #include "support/TestMain.h"
-#include "toolkit/Fonts.h"
+#include "toolkit/FaceResolution.h"
 #include "toolkit/Label.h"
 #include "ui/fMain.h"
 
@@ -507,7 +507,7 @@ void TextWindowTest::recordFontSizes()
             w.FinishTextTest(nullptr);
         }
         QCOMPARE(w.lblCenter->FontSize(), points);
-        const ResolvedFont f = Fonts::resolve(w.lblCenter->Font());
+        const ResolvedFont f = FaceResolution::resolve(w.lblCenter->Font());
         const bool strike = f.strike.isValid();
         qInfo("%d pt: character height %d px, %s %s at %d px per em, cell %d px; label %d x %d", points,
               w.lblCenter->Font().Height, qPrintable(strike ? f.strike.familyName() : f.font.family()),
