@@ -6,6 +6,7 @@
 #include "harness/Launcher.h"
 #include "harness/SessionPool.h"
 #include "harness/x11/X11Client.h"
+#include "support/InkShapes.h"
 #include "support/TestMain.h"
 
 #include <QHash>
@@ -70,6 +71,22 @@ std::optional<QPoint> okButtonOf(const QImage &screen, const QImage &launcher, c
     return drawn.bottomRight() - QPoint(8, 6);
 }
 
+// The part of `screen` that differs from `launcher`; null if none does.
+QRect changedFrom(const QImage &screen, const QImage &launcher)
+{
+    QRect changed;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            if (!sameColour(screen.pixel(x, y), launcher.pixel(x, y)))
+                changed |= QRect(x, y, 1, 1);
+    return changed;
+}
+
+QString hollowGlyphs(const char *what, int shapes)
+{
+    return QStringLiteral("%1: %2 shapes of ink, hollow boxes instead of glyphs").arg(QLatin1String(what)).arg(shapes);
+}
+
 QStringList programEnvironment(const Layout &l)
 {
     return *l.environment ? QStringList{QLatin1String(l.environment)} : QStringList();
@@ -112,6 +129,7 @@ private slots:
     void fullScreenColours();
     void informationBox_data();
     void informationBox();
+    void hintThenInformationBox();
     void exitPartlyCovered();
     void inputOutsideTheEntries_data();
     void inputOutsideTheEntries();
@@ -322,6 +340,47 @@ void LauncherTest::informationBox()
     const bool back = s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); });
     QVERIFY2(back, qPrintable(imageMismatch(s.client.lastGrab(), launcher)));
     QVERIFY(s.app.isRunning());
+}
+
+// As people do: point at the asterisk, wait for its hint, then click. The
+// hint is the first text the toolkit draws itself; it and the information
+// box after it show real glyphs of a face the desktop has. A program of its
+// own, whose toolkit has drawn no text before.
+void LauncherTest::hintThenInformationBox()
+{
+    const QPoint panel(169, 167);
+    Session s;
+    QVERIFY2(s.start({QSize(1024, 768)}), qPrintable(s.errorString()));
+    const QImage launcher = launcherOf(s, panel);
+    QVERIFY(!launcher.isNull());
+    const QPoint onAsterisk = panel + kAsterisk.topLeft() + kOnAsterisk;
+
+    // The hint counts as shown once two looks in a row find the same wide
+    // patch beside the asterisk.
+    s.client.move(onAsterisk - QPoint(30, 0));
+    s.client.move(onAsterisk);
+    QRect hint, seen;
+    const bool hinted = s.client.waitUntil([&](const QImage &i) {
+        std::swap(seen, hint);
+        hint = changedFrom(i, launcher);
+        return hint == seen && hint.width() > 60;
+    });
+    QVERIFY2(hinted, "no hint beside the asterisk");
+    const int hintShapes = TestSupport::distinctInkShapes(s.client.lastGrab(), hint.adjusted(2, 2, -2, -2));
+    QVERIFY2(hintShapes >= TestSupport::kRealTextShapes, qPrintable(hollowGlyphs("the hint", hintShapes)));
+
+    s.client.click(onAsterisk);
+    QRect box;
+    seen = QRect();
+    const bool shown = s.client.waitUntil([&](const QImage &i) {
+        std::swap(seen, box);
+        const std::optional<QList<TopLevel>> windows = s.client.topLevels();
+        box = windows && windows->size() == 2 ? windows->last().geometry : changedFrom(i, launcher);
+        return box == seen && box.width() > 100 && okButtonOf(i, launcher, box).has_value();
+    });
+    QVERIFY2(shown, "no information box");
+    const int boxShapes = TestSupport::distinctInkShapes(s.client.lastGrab(), box);
+    QVERIFY2(boxShapes >= TestSupport::kRealTextShapes, qPrintable(hollowGlyphs("the information box", boxShapes)));
 }
 
 // At 640 x 480 pnlControl (left -22, top 23, so down to row 456) covers the
