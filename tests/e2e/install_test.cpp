@@ -7,6 +7,7 @@
 #include "harness/Launcher.h"
 #include "harness/Session.h"
 #include "support/TestMain.h"
+#include "ui/thumbnails/AppIcon.h"
 
 #include <QDir>
 #include <QLibraryInfo>
@@ -141,7 +142,7 @@ void InstallTest::installedFiles()
     // Its icon exists in the theme in every size.
     const QString icon = desktopValue(desktop, QStringLiteral("Icon"));
     QVERIFY(!icon.isEmpty());
-    for (int size : {16, 24, 32, 48}) {
+    for (const int size : AppIcon::kSizes) {
         const QImage image(prefix.filePath(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(icon)));
         QCOMPARE(image.size(), QSize(size, size));
         QVERIFY(image.hasAlphaChannel());
