@@ -249,6 +249,33 @@ void TfrmMain::FormClick(QObject *)
     FinishGeometryTest();
 }
 
+void TfrmMain::BeginPattern(bool &active, std::optional<TColor> background, std::initializer_list<StartStep> order)
+{
+    for (const StartStep step : order) {
+        switch (step) {
+        case StartStep::SetFlag:
+            active = true;
+            break;
+        case StartStep::HideLauncher:
+            pnlMain->setVisible(false);
+            break;
+        case StartStep::SetBackground:
+            if (background)
+                setColor(*background);
+            break;
+        }
+    }
+}
+
+void TfrmMain::ReturnToLauncher(bool &active)
+{
+    if (!active)
+        return;
+    active = false;
+    pnlMain->setVisible(true);
+    setColor(clWhite);
+}
+
 void TfrmMain::imgExitClick(QObject *)
 {
     Close();

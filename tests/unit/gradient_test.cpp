@@ -115,7 +115,7 @@ void GradientTest::referenceSizes()
     QFETCH(int, untouchedFrom);
     QFETCH(int, lastBandFirst);
 
-    const GradientArea area = calcGradientArea(W, H, std::uint8_t(direction));
+    const GradientArea area = calcGradientArea(W, H, GradientDirection(direction));
     QCOMPARE(area.drawWidth, drawWidth);
     QCOMPARE(area.drawHeight, drawHeight);
 
@@ -124,7 +124,7 @@ void GradientTest::referenceSizes()
     TCanvas canvas(&image);
     RecordingPresenter presenter;
     canvas.setPresenter(&presenter);
-    drawGradient(canvas, low, high, std::uint8_t(direction), area.drawWidth, area.drawHeight, W, H);
+    drawGradient(canvas, low, high, GradientDirection(direction), area.drawWidth, area.drawHeight, W, H);
 
     const bool vert = vertical(direction);
     const int extent = vert ? W : H;
@@ -194,8 +194,8 @@ void GradientTest::schemes()
     } bands[] = {{0, 0}, {1, 1}, {127, 127}, {200, 200}, {255, 255}, {256, 0}, {257, 1}, {511, 255}};
     for (const auto &b : bands) {
         for (int direction : {2, 3}) {
-            QCOMPARE(gradientLineColor(low, high, std::uint8_t(direction), b.k), expect(b.v));
-            QCOMPARE(gradientLineColor(low, high, std::uint8_t(direction + 2), b.k), expect(255 - b.v));
+            QCOMPARE(gradientLineColor(low, high, GradientDirection(direction), b.k), expect(b.v));
+            QCOMPARE(gradientLineColor(low, high, GradientDirection(direction + 2), b.k), expect(255 - b.v));
         }
     }
 }
@@ -223,9 +223,9 @@ void GradientTest::directions2And4MirrorAtMultiplesOf256()
     for (auto [image, direction] : {std::pair{&rising, 2}, std::pair{&falling, 4}}) {
         image->fill(colorToRgb(high));
         TCanvas canvas(image);
-        const GradientArea area = calcGradientArea(W, H, std::uint8_t(direction));
+        const GradientArea area = calcGradientArea(W, H, GradientDirection(direction));
         QCOMPARE(area.drawWidth, 255 * m);
-        drawGradient(canvas, low, high, std::uint8_t(direction), area.drawWidth, area.drawHeight, W, H);
+        drawGradient(canvas, low, high, GradientDirection(direction), area.drawWidth, area.drawHeight, W, H);
     }
     const QString diff = firstDifference(rising.mirrored(true, false), falling);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
