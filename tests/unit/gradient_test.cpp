@@ -1,6 +1,8 @@
 // Gradient ramps drawn on an image canvas, checked line by line against the
 // reference figures of each client size.
 #include "support/GradientRule.h"
+#include "support/PixelCompare.h"
+#include "support/RecordingPresenter.h"
 #include "support/TestMain.h"
 
 #include "patterns/Gradient.h"
@@ -15,27 +17,10 @@ namespace {
 // in HighColor can be told apart from a line that was never drawn.
 constexpr QRgb kUntouched = 0xFF123456;
 
-struct RecordingPresenter : CanvasPresenter {
-    std::vector<QRect> fills;
-    void presentFill(const QRect &rect, QRgb) override { fills.push_back(rect); }
-    void presentImage(const QRect &rect) override { fills.push_back(rect); }
-};
+using TestSupport::firstDifference;
+using TestSupport::RecordingPresenter;
 
 bool vertical(int direction) { return direction == 2 || direction == 4; }
-
-// First pixel where two images of the same size differ, as text.
-QString firstDifference(const QImage &actual, const QImage &expected)
-{
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            if (actual.pixel(x, y) != expected.pixel(x, y))
-                return QStringLiteral("(%1, %2): %3, expected %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(actual.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'))
-                    .arg(expected.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'));
-    return {};
-}
 
 } // namespace
 
@@ -154,9 +139,10 @@ void GradientTest::referenceSizes()
 
     // Every line is handed to the screen on its own, in drawing order.
     const int linesOnCanvas = std::min(extent, bands * bandLines);
+    QVERIFY(presenter.images.isEmpty());
     QCOMPARE(int(presenter.fills.size()), linesOnCanvas);
     for (int p = 0; p < linesOnCanvas; ++p)
-        QCOMPARE(presenter.fills[std::size_t(p)], vert ? QRect(p, 0, 1, H) : QRect(0, p, W, 1));
+        QCOMPARE(presenter.fills[p], vert ? QRect(p, 0, 1, H) : QRect(0, p, W, 1));
 }
 
 void GradientTest::schemes_data()

@@ -1,0 +1,34 @@
+#include "support/PixelCompare.h"
+
+namespace TestSupport {
+
+QString rgbHex(QRgb rgb)
+{
+    return QStringLiteral("%1").arg(rgb & 0xFFFFFFu, 6, 16, QLatin1Char('0'));
+}
+
+QString firstPixelNot(const QImage &image, const std::function<QRgb(int x, int y)> &expected, QRect area)
+{
+    const QRect checked = area.isNull() ? image.rect() : area.intersected(image.rect());
+    for (int y = checked.top(); y <= checked.bottom(); ++y) {
+        for (int x = checked.left(); x <= checked.right(); ++x) {
+            const QRgb want = expected(x, y);
+            if (const QRgb got = image.pixel(x, y); got != want)
+                return QStringLiteral("pixel (%1, %2) is %3, expected %4").arg(x).arg(y).arg(rgbHex(got), rgbHex(want));
+        }
+    }
+    return {};
+}
+
+QString firstDifference(const QImage &actual, const QImage &expected)
+{
+    if (actual.size() != expected.size())
+        return QStringLiteral("size %1 x %2, expected %3 x %4")
+            .arg(actual.width())
+            .arg(actual.height())
+            .arg(expected.width())
+            .arg(expected.height());
+    return firstPixelNot(actual, [&expected](int x, int y) { return expected.pixel(x, y); });
+}
+
+} // namespace TestSupport
