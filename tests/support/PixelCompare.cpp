@@ -20,14 +20,21 @@ QString firstPixelNot(const QImage &image, const std::function<QRgb(int x, int y
     return {};
 }
 
+QString sizeMismatch(QSize actual, QSize expected)
+{
+    if (actual == expected)
+        return {};
+    return QStringLiteral("size %1 x %2, expected %3 x %4")
+        .arg(actual.width())
+        .arg(actual.height())
+        .arg(expected.width())
+        .arg(expected.height());
+}
+
 QString firstDifference(const QImage &actual, const QImage &expected)
 {
-    if (actual.size() != expected.size())
-        return QStringLiteral("size %1 x %2, expected %3 x %4")
-            .arg(actual.width())
-            .arg(actual.height())
-            .arg(expected.width())
-            .arg(expected.height());
+    if (QString wrongSize = sizeMismatch(actual.size(), expected.size()); !wrongSize.isEmpty())
+        return wrongSize;
     return firstPixelNot(actual, [&expected](int x, int y) { return expected.pixel(x, y); });
 }
 

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRgb>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -17,6 +18,9 @@ QString rgbHex(QRgb rgb);
 // row from the top-left, whose colour is not exactly `expected(x, y)`, as
 // "pixel (x, y) is rrggbb, expected rrggbb"; an empty string when all match.
 QString firstPixelNot(const QImage &image, const std::function<QRgb(int x, int y)> &expected, QRect area = {});
+
+// "size W x H, expected W x H" when the two sizes differ, otherwise empty.
+QString sizeMismatch(QSize actual, QSize expected);
 
 // The same against an image that must be equal pixel for pixel; a size that
 // differs is reported as such.
