@@ -4,8 +4,6 @@
 
 #include <QRect>
 
-#include <cstring>
-
 namespace Harness {
 
 QPoint launcherOrigin(QSize screen)

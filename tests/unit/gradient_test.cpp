@@ -9,7 +9,6 @@
 
 #include <QImage>
 #include <QRect>
-#include <vector>
 
 namespace {
 
