@@ -68,8 +68,8 @@ double timeImageOnly(QSize size, const Entry &entry)
         TCanvas canvas(&image);
         QElapsedTimer timer;
         timer.start();
-        const GradientArea area = calcGradientArea(size.width(), size.height(), std::uint8_t(entry.direction));
-        drawGradient(canvas, clBlack, clWhite, std::uint8_t(entry.direction), area.drawWidth, area.drawHeight,
+        const GradientArea area = calcGradientArea(size.width(), size.height(), GradientDirection(entry.direction));
+        drawGradient(canvas, clBlack, clWhite, GradientDirection(entry.direction), area.drawWidth, area.drawHeight,
                      size.width(), size.height());
         runs.push_back(double(timer.nsecsElapsed()) / 1e9);
     }
@@ -89,12 +89,12 @@ int measure(int &argc, char **argv, QSize size)
     const Entry entries[] = {{"direction 2 (vertical, imgGradient1)", 2, &TfrmMain::imgGradient1Click},
                              {"direction 3 (horizontal, imgGradient2)", 3, &TfrmMain::imgGradient2Click}};
     for (const Entry &entry : entries) {
-        const GradientArea area = calcGradientArea(size.width(), size.height(), std::uint8_t(entry.direction));
+        const GradientArea area = calcGradientArea(size.width(), size.height(), GradientDirection(entry.direction));
         // Count the lines on a canvas without an image: every LineTo passes the fault hook.
         int lines = 0;
         TCanvas counter;
         counter.setFaultInjector([&lines] { ++lines; });
-        drawGradient(counter, clBlack, clWhite, std::uint8_t(entry.direction), area.drawWidth, area.drawHeight,
+        drawGradient(counter, clBlack, clWhite, GradientDirection(entry.direction), area.drawWidth, area.drawHeight,
                      size.width(), size.height());
         std::printf("  %s, %d lines\n", entry.name, lines);
         bool shown = false;

@@ -19,6 +19,7 @@ packages=(
   libxdamage-dev                            # the order of drawing and pointer changes on the X server
   desktop-file-utils dpkg-dev file          # desktop entry check, Debian package
   lintian appstream                         # the install test's package and AppStream metadata checks
+  devscripts binutils                       # the install test's hardening checks: hardening-check, readelf
   sway grim xwayland x11-xserver-utils      # Wayland end-to-end tests: compositor, screen reads, X11 on it (xhost admits the tests)
 )
 

@@ -1,20 +1,15 @@
 // Full-screen colour test: the window's background colour is the pattern.
 #include "ui/fMain.h"
 
+// The colour is the pattern: it is set once the launcher is hidden.
 void TfrmMain::StartFullScreenTest(TColor color)
 {
-    FullScreenActive = true;
-    pnlMain->setVisible(false);
-    setColor(color);
+    BeginPattern(FullScreenActive, color, {StartStep::SetFlag, StartStep::HideLauncher, StartStep::SetBackground});
 }
 
 void TfrmMain::FinishFullScreenTest()
 {
-    if (!FullScreenActive)
-        return;
-    FullScreenActive = false;
-    pnlMain->setVisible(true);
-    setColor(clWhite);
+    ReturnToLauncher(FullScreenActive);
 }
 
 void TfrmMain::imgFullBlackClick(QObject *) { StartFullScreenTest(clBlack); }

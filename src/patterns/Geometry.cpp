@@ -61,34 +61,32 @@ void drawGeometryGrid(TCanvas &canvas, TColor penColor, std::int32_t width, std:
     }
 }
 
+// Both figures start alike: the background for the pen colour, set only when
+// it differs from the window's and before the launcher goes, then the figure.
+void TfrmMain::DrawGeometry(TColor penColor, GeometryFigure draw)
+{
+    std::optional<TColor> background;
+    if (const TColor color = geometryWindowColor(penColor, Color()); color != Color())
+        background = color;
+    BeginPattern(GeometryActive, background, {StartStep::SetFlag, StartStep::SetBackground, StartStep::HideLauncher});
+    const LiveDrawingScope drawing(*this);
+    draw(Canvas, penColor, ClientWidth(), ClientHeight());
+}
+
 void TfrmMain::DrawGeometryCircles(TColor penColor)
 {
-    GeometryActive = true;
-    if (const TColor color = geometryWindowColor(penColor, Color()); color != Color())
-        setColor(color);
-    pnlMain->setVisible(false);
-    const LiveDrawingScope drawing(*this);
-    drawGeometryCircles(Canvas, penColor, ClientWidth(), ClientHeight());
+    DrawGeometry(penColor, drawGeometryCircles);
 }
 
 void TfrmMain::DrawGeometryGrid(TColor penColor)
 {
-    GeometryActive = true;
-    if (const TColor color = geometryWindowColor(penColor, Color()); color != Color())
-        setColor(color);
-    pnlMain->setVisible(false);
-    const LiveDrawingScope drawing(*this);
-    drawGeometryGrid(Canvas, penColor, ClientWidth(), ClientHeight());
+    DrawGeometry(penColor, drawGeometryGrid);
 }
 
 // Pen colour and clear brush stay as the test set them.
 void TfrmMain::FinishGeometryTest()
 {
-    if (!GeometryActive)
-        return;
-    GeometryActive = false;
-    pnlMain->setVisible(true);
-    setColor(clWhite);
+    ReturnToLauncher(GeometryActive);
 }
 
 void TfrmMain::imgGeometry1Click(QObject *) { DrawGeometryCircles(clBlack); }

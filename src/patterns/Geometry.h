@@ -28,3 +28,6 @@ void drawGeometryCircles(TCanvas &canvas, TColor penColor, std::int32_t width, s
 // fall on y = height, just outside the canvas. Below a width of 8 there is no
 // grid, only the outer rectangle.
 void drawGeometryGrid(TCanvas &canvas, TColor penColor, std::int32_t width, std::int32_t height);
+
+// Either figure, for the window's start routine.
+using GeometryFigure = void (*)(TCanvas &canvas, TColor penColor, std::int32_t width, std::int32_t height);

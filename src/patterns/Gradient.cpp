@@ -4,28 +4,21 @@
 
 #include <algorithm>
 
-namespace {
-
-bool isVertical(std::uint8_t direction) { return direction == 2 || direction == 4; }
-bool isHorizontal(std::uint8_t direction) { return direction == 3 || direction == 5; }
-
-} // namespace
-
 // Integer division here truncates toward zero; client sizes are never negative.
-GradientArea calcGradientArea(std::int32_t clientWidth, std::int32_t clientHeight, std::uint8_t direction)
+GradientArea calcGradientArea(std::int32_t clientWidth, std::int32_t clientHeight, GradientDirection direction)
 {
     GradientArea area{clientWidth, clientHeight};
-    if (isVertical(direction))
+    if (isAcross(direction))
         area.drawWidth = clientWidth - clientWidth / 256;
-    else if (isHorizontal(direction))
+    else if (isDown(direction))
         area.drawHeight = clientHeight - clientHeight / 256;
     return area;
 }
 
-TColor gradientLineColor(TColor lowColor, TColor highColor, std::uint8_t direction, std::int32_t band)
+TColor gradientLineColor(TColor lowColor, TColor highColor, GradientDirection direction, std::int32_t band)
 {
     const int low8 = int(band & 0xFF);
-    const int v = (direction == 4 || direction == 5) ? 255 - low8 : low8;
+    const int v = isFalling(direction) ? 255 - low8 : low8;
     if (lowColor == clBlack) {
         if (highColor == clRed)
             return rgbToColor(v, 0, 0);
@@ -45,16 +38,16 @@ TColor gradientLineColor(TColor lowColor, TColor highColor, std::uint8_t directi
     return rgbToColor(v, v, v);
 }
 
-void drawGradient(TCanvas &canvas, TColor lowColor, TColor highColor, std::uint8_t direction,
+void drawGradient(TCanvas &canvas, TColor lowColor, TColor highColor, GradientDirection direction,
                   std::int32_t drawWidth, std::int32_t drawHeight, std::int32_t width, std::int32_t height)
 {
-    const bool vertical = isVertical(direction);
-    if (!vertical && !isHorizontal(direction))
+    const bool vertical = isAcross(direction);
+    if (!vertical && !isDown(direction))
         return;
     // A negative extent would give a negative band step and a band that never
     // advances; no window is that small, but the loop must still end.
     const std::int32_t s = std::max<std::int32_t>(0, (vertical ? drawWidth : drawHeight) / 256);
-    const std::int32_t bound = direction == 2 ? drawWidth : (vertical ? width : height);
+    const std::int32_t bound = direction == GradientDirection::AcrossRising ? drawWidth : (vertical ? width : height);
 
     std::int32_t p = 0;
     std::int32_t band = 0;
@@ -78,57 +71,52 @@ void drawGradient(TCanvas &canvas, TColor lowColor, TColor highColor, std::uint8
     }
 }
 
-void TfrmMain::CalcGradientArea(std::uint8_t Direction)
+void TfrmMain::CalcGradientArea(GradientDirection Direction)
 {
     const GradientArea area = calcGradientArea(ClientWidth(), ClientHeight(), Direction);
     DrawWidth = area.drawWidth;
     DrawHeight = area.drawHeight;
 }
 
-void TfrmMain::DrawGradient(TColor LowColor, TColor HighColor, std::uint8_t Direction)
+// The background is the ramp's top colour, set before the launcher goes.
+void TfrmMain::DrawGradient(TColor LowColor, TColor HighColor, GradientDirection Direction)
 {
-    setColor(HighColor);
-    pnlMain->setVisible(false);
+    BeginPattern(GradientActive, HighColor, {StartStep::SetBackground, StartStep::HideLauncher, StartStep::SetFlag});
     CalcGradientArea(Direction);
-    GradientActive = true;
     const LiveDrawingScope drawing(*this);
     drawGradient(Canvas, LowColor, HighColor, Direction, DrawWidth, DrawHeight, Width(), Height());
 }
 
 void TfrmMain::FinishGradientTest()
 {
-    if (!GradientActive)
-        return;
-    GradientActive = false;
-    pnlMain->setVisible(true);
-    setColor(clWhite);
+    ReturnToLauncher(GradientActive);
 }
 
-void TfrmMain::imgGradient1Click(QObject *) { DrawGradient(clBlack, clWhite, 2); }
-void TfrmMain::imgGradient2Click(QObject *) { DrawGradient(clBlack, clWhite, 3); }
-void TfrmMain::imgGradient3Click(QObject *) { DrawGradient(clBlack, clWhite, 4); }
-void TfrmMain::imgGradient4Click(QObject *) { DrawGradient(clBlack, clWhite, 5); }
-void TfrmMain::imgGradientBR1Click(QObject *) { DrawGradient(clBlack, clRed, 2); }
-void TfrmMain::imgGradientBR2Click(QObject *) { DrawGradient(clBlack, clRed, 3); }
-void TfrmMain::imgGradientBR3Click(QObject *) { DrawGradient(clBlack, clRed, 4); }
-void TfrmMain::imgGradientBR4Click(QObject *) { DrawGradient(clBlack, clRed, 5); }
-void TfrmMain::imgGradientBG1Click(QObject *) { DrawGradient(clBlack, clLime, 2); }
-void TfrmMain::imgGradientBG2Click(QObject *) { DrawGradient(clBlack, clLime, 3); }
-void TfrmMain::imgGradientBG3Click(QObject *) { DrawGradient(clBlack, clLime, 4); }
-void TfrmMain::imgGradientBG4Click(QObject *) { DrawGradient(clBlack, clLime, 5); }
-void TfrmMain::imgGradientBB1Click(QObject *) { DrawGradient(clBlack, clBlue, 2); }
-void TfrmMain::imgGradientBB2Click(QObject *) { DrawGradient(clBlack, clBlue, 3); }
-void TfrmMain::imgGradientBB3Click(QObject *) { DrawGradient(clBlack, clBlue, 4); }
-void TfrmMain::imgGradientBB4Click(QObject *) { DrawGradient(clBlack, clBlue, 5); }
-void TfrmMain::imgGradientRW1Click(QObject *) { DrawGradient(clRed, clWhite, 2); }
-void TfrmMain::imgGradientRW2Click(QObject *) { DrawGradient(clRed, clWhite, 3); }
-void TfrmMain::imgGradientRW3Click(QObject *) { DrawGradient(clRed, clWhite, 4); }
-void TfrmMain::imgGradientRW4Click(QObject *) { DrawGradient(clRed, clWhite, 5); }
-void TfrmMain::imgGradientGW1Click(QObject *) { DrawGradient(clLime, clWhite, 2); }
-void TfrmMain::imgGradientGW2Click(QObject *) { DrawGradient(clLime, clWhite, 3); }
-void TfrmMain::imgGradientGW3Click(QObject *) { DrawGradient(clLime, clWhite, 4); }
-void TfrmMain::imgGradientGW4Click(QObject *) { DrawGradient(clLime, clWhite, 5); }
-void TfrmMain::imgGradientBW1Click(QObject *) { DrawGradient(clBlue, clWhite, 2); }
-void TfrmMain::imgGradientBW2Click(QObject *) { DrawGradient(clBlue, clWhite, 3); }
-void TfrmMain::imgGradientBW3Click(QObject *) { DrawGradient(clBlue, clWhite, 4); }
-void TfrmMain::imgGradientBW4Click(QObject *) { DrawGradient(clBlue, clWhite, 5); }
+void TfrmMain::imgGradient1Click(QObject *) { DrawGradient(clBlack, clWhite, GradientDirection::AcrossRising); }
+void TfrmMain::imgGradient2Click(QObject *) { DrawGradient(clBlack, clWhite, GradientDirection::DownRising); }
+void TfrmMain::imgGradient3Click(QObject *) { DrawGradient(clBlack, clWhite, GradientDirection::AcrossFalling); }
+void TfrmMain::imgGradient4Click(QObject *) { DrawGradient(clBlack, clWhite, GradientDirection::DownFalling); }
+void TfrmMain::imgGradientBR1Click(QObject *) { DrawGradient(clBlack, clRed, GradientDirection::AcrossRising); }
+void TfrmMain::imgGradientBR2Click(QObject *) { DrawGradient(clBlack, clRed, GradientDirection::DownRising); }
+void TfrmMain::imgGradientBR3Click(QObject *) { DrawGradient(clBlack, clRed, GradientDirection::AcrossFalling); }
+void TfrmMain::imgGradientBR4Click(QObject *) { DrawGradient(clBlack, clRed, GradientDirection::DownFalling); }
+void TfrmMain::imgGradientBG1Click(QObject *) { DrawGradient(clBlack, clLime, GradientDirection::AcrossRising); }
+void TfrmMain::imgGradientBG2Click(QObject *) { DrawGradient(clBlack, clLime, GradientDirection::DownRising); }
+void TfrmMain::imgGradientBG3Click(QObject *) { DrawGradient(clBlack, clLime, GradientDirection::AcrossFalling); }
+void TfrmMain::imgGradientBG4Click(QObject *) { DrawGradient(clBlack, clLime, GradientDirection::DownFalling); }
+void TfrmMain::imgGradientBB1Click(QObject *) { DrawGradient(clBlack, clBlue, GradientDirection::AcrossRising); }
+void TfrmMain::imgGradientBB2Click(QObject *) { DrawGradient(clBlack, clBlue, GradientDirection::DownRising); }
+void TfrmMain::imgGradientBB3Click(QObject *) { DrawGradient(clBlack, clBlue, GradientDirection::AcrossFalling); }
+void TfrmMain::imgGradientBB4Click(QObject *) { DrawGradient(clBlack, clBlue, GradientDirection::DownFalling); }
+void TfrmMain::imgGradientRW1Click(QObject *) { DrawGradient(clRed, clWhite, GradientDirection::AcrossRising); }
+void TfrmMain::imgGradientRW2Click(QObject *) { DrawGradient(clRed, clWhite, GradientDirection::DownRising); }
+void TfrmMain::imgGradientRW3Click(QObject *) { DrawGradient(clRed, clWhite, GradientDirection::AcrossFalling); }
+void TfrmMain::imgGradientRW4Click(QObject *) { DrawGradient(clRed, clWhite, GradientDirection::DownFalling); }
+void TfrmMain::imgGradientGW1Click(QObject *) { DrawGradient(clLime, clWhite, GradientDirection::AcrossRising); }
+void TfrmMain::imgGradientGW2Click(QObject *) { DrawGradient(clLime, clWhite, GradientDirection::DownRising); }
+void TfrmMain::imgGradientGW3Click(QObject *) { DrawGradient(clLime, clWhite, GradientDirection::AcrossFalling); }
+void TfrmMain::imgGradientGW4Click(QObject *) { DrawGradient(clLime, clWhite, GradientDirection::DownFalling); }
+void TfrmMain::imgGradientBW1Click(QObject *) { DrawGradient(clBlue, clWhite, GradientDirection::AcrossRising); }
+void TfrmMain::imgGradientBW2Click(QObject *) { DrawGradient(clBlue, clWhite, GradientDirection::DownRising); }
+void TfrmMain::imgGradientBW3Click(QObject *) { DrawGradient(clBlue, clWhite, GradientDirection::AcrossFalling); }
+void TfrmMain::imgGradientBW4Click(QObject *) { DrawGradient(clBlue, clWhite, GradientDirection::DownFalling); }

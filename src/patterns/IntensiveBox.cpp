@@ -58,8 +58,7 @@ IntensiveBox::SweepCount IntensiveBox::drawFrames(TCanvas &canvas, TColor testCo
 // test still active, so the next click on the window ends it as usual.
 void TfrmMain::DrawBoxTest(TColor testColor)
 {
-    BoxActive = true;
-    pnlMain->setVisible(false);
+    BeginPattern(BoxActive, std::nullopt, {StartStep::SetFlag, StartStep::HideLauncher});
     Canvas.Pen.Style = TPenStyle::psSolid;
     Canvas.Pen.Color = IntensiveBox::firstColor(testColor);
     const ScreenCursorScope cursor(Screen::crNone);
@@ -69,11 +68,7 @@ void TfrmMain::DrawBoxTest(TColor testColor)
 
 void TfrmMain::FinishBoxTest()
 {
-    if (!BoxActive)
-        return;
-    BoxActive = false;
-    pnlMain->setVisible(true);
-    setColor(clWhite);
+    ReturnToLauncher(BoxActive);
 }
 
 void TfrmMain::imgBoxBlackClick(QObject *)

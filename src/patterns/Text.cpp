@@ -1,6 +1,6 @@
 // Text test: five labels of the window carry the sample text, so nothing is
 // drawn on the surface and the text repaints itself. A click moves the test
-// on by one stage; the stage is read back from the centre label's font.
+// on by one stage.
 #include "patterns/Text.h"
 #include "toolkit/DisplayServer.h"
 #include "toolkit/FaceResolution.h"
@@ -50,10 +50,8 @@ void TfrmMain::FormShow(QObject *)
 // appear at once in their final state.
 void TfrmMain::imgTextBlackClick(QObject *)
 {
-    TextActive = true;
-    TextFirstStage = true;
-    TextLaterStage = false;
-    pnlMain->setVisible(false);
+    TextStage = Text::Stage::BlackOnWhite8;
+    BeginPattern(TextActive, std::nullopt, {StartStep::SetFlag, StartStep::HideLauncher});
     SetTextFontSize(Text::kFirstSize);
     SetTextCaptions();
     SetTextFontColor(clBlack);
@@ -61,40 +59,41 @@ void TfrmMain::imgTextBlackClick(QObject *)
     ShowTextLabels(true);
 }
 
-// One click: stage 1 -> 2 -> 3 -> 4 -> launcher. The labels always share
-// one font, so the centre label's size and colour tell the stage.
+// One click: stage 1 -> 2 -> 3 -> 4 -> launcher.
 void TfrmMain::FinishTextTest(QObject *)
 {
     if (!TextActive)
         return;
-    const int size = lblCenter->FontSize();
-    const TColor color = lblCenter->Font().Color;
-    if (size == Text::kFirstSize && TextFirstStage) {
-        // 8 points, black on white -> white on black; sizes and places stay.
+    switch (TextStage) {
+    case Text::Stage::BlackOnWhite8:
+        // -> 8 points white on black; sizes and places stay.
         setColor(clBlack);
         SetTextFontColor(clWhite);
-        TextFirstStage = false;
-        TextLaterStage = true;
-    } else if (size == Text::kFirstSize && TextLaterStage && color == clWhite) {
+        TextStage = Text::Stage::WhiteOnBlack8;
+        break;
+    case Text::Stage::WhiteOnBlack8:
         // -> 10 points black on white; the larger blocks are placed anew.
         setColor(clWhite);
         SetTextFontColor(clBlack);
         SetTextFontSize(Text::kSecondSize);
         PlaceTextLabels();
-    } else if (size == Text::kSecondSize && TextLaterStage && color == clBlack) {
+        TextStage = Text::Stage::BlackOnWhite10;
+        break;
+    case Text::Stage::BlackOnWhite10:
         // -> 10 points white on black, placed for the client size of now.
         setColor(clBlack);
         SetTextFontColor(clWhite);
         SetTextFontSize(Text::kSecondSize);
         PlaceTextLabels();
-    } else {
+        TextStage = Text::Stage::WhiteOnBlack10;
+        break;
+    case Text::Stage::WhiteOnBlack10:
+    case Text::Stage::Off:
         // The end: labels away first, then the launcher on white.
-        TextFirstStage = false;
-        TextLaterStage = false;
-        TextActive = false;
+        TextStage = Text::Stage::Off;
         ShowTextLabels(false);
-        pnlMain->setVisible(true);
-        setColor(clWhite);
+        ReturnToLauncher(TextActive);
+        break;
     }
 }
 

@@ -31,6 +31,20 @@ i64 roundedRatio(u64 n, u64 step, u64 m)
     return i64(product / m + (2 * (product % m) + m) / (2 * m));
 }
 
+// A figure's box with its corners in order: right at or after left, bottom at
+// or after top, whichever way round the caller gave them. Right and bottom
+// stay exclusive, so a box with no width or no height is empty.
+struct Box {
+    i64 l, t, r, b;
+    bool empty() const { return r - l <= 0 || b - t <= 0; }
+};
+
+Box normalised(int left, int top, int right, int bottom)
+{
+    return Box{std::min<i64>(left, right), std::min<i64>(top, bottom), std::max<i64>(left, right),
+               std::max<i64>(top, bottom)};
+}
+
 struct Span {
     i64 first = 0;
     i64 last = -1;
@@ -219,13 +233,10 @@ void TCanvas::paintLine(i64 x0, i64 y0, i64 x1, i64 y1, QRgb rgb)
 void TCanvas::Rectangle(int left, int top, int right, int bottom)
 {
     beforeDrawing();
-    i64 l = left, t = top, r = right, b = bottom;
-    if (r < l)
-        std::swap(l, r);
-    if (b < t)
-        std::swap(t, b);
-    if (r - l <= 0 || b - t <= 0)
+    const Box box = normalised(left, top, right, bottom);
+    if (box.empty())
         return;
+    const i64 l = box.l, t = box.t, r = box.r, b = box.b;
     if (Brush.Style == TBrushStyle::bsSolid)
         fillClipped(l + 1, t + 1, r - 1, b - 1, colorToRgb(Brush.Color));
     const QRgb pen = colorToRgb(Pen.Color);
@@ -244,13 +255,10 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
     beforeDrawing();
     if (!image_)
         return;
-    i64 l = left, t = top, r = right, b = bottom;
-    if (r < l)
-        std::swap(l, r);
-    if (b < t)
-        std::swap(t, b);
-    if (r - l <= 0 || b - t <= 0)
+    const Box box = normalised(left, top, right, bottom);
+    if (box.empty())
         return;
+    const i64 l = box.l, t = box.t, r = box.r, b = box.b;
     const i64 width = image_->width();
     const i64 yFirst = std::max<i64>(t, 0), yEnd = std::min<i64>(b, image_->height());
     if (yFirst >= yEnd || r <= 0 || l >= width)

@@ -1,5 +1,7 @@
 #include "toolkit/DisplayServer.h"
 
+#include "toolkit/PlatformWarning.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <qpa/qplatformnativeinterface.h>
@@ -39,8 +41,14 @@ wl_display *DisplayServer::waylandDisplay()
 {
     if (kind() != Kind::Wayland)
         return nullptr;
+    // Looked up by name in the Wayland plugin: a plugin that no longer knows
+    // the name leaves pixels unflushed, which is said once.
+    static PlatformWarning missing("the Wayland platform plugin gave no wl_display; drawing is not flushed early");
     QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
-    return native ? static_cast<wl_display *>(native->nativeResourceForIntegration("wl_display")) : nullptr;
+    auto *display = native ? static_cast<wl_display *>(native->nativeResourceForIntegration("wl_display")) : nullptr;
+    if (!display)
+        missing.say();
+    return display;
 }
 
 void DisplayServer::flush()

@@ -190,6 +190,7 @@ void TForm::showEvent(QShowEvent *event)
         if (QWindow *window = windowHandle())
             window->installEventFilter(this);
     QWidget::showEvent(event);
+    ScreenScale::checkDevicePixels(windowHandle());
     if (OnShow && !event->spontaneous())
         ErrorReport::invoke(OnShow, this);
 }

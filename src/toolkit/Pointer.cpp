@@ -6,15 +6,15 @@
 #include <QGuiApplication>
 
 namespace {
-int current = Screen::crDefault;
+Screen::TCursor current = Screen::crDefault;
 } // namespace
 
-int Screen::Cursor()
+Screen::TCursor Screen::Cursor()
 {
     return current;
 }
 
-void Screen::setCursor(int cursor)
+void Screen::setCursor(TCursor cursor)
 {
     if (cursor == current)
         return;

@@ -1,12 +1,17 @@
 #include "toolkit/ScreenScale.h"
 
 #include "toolkit/DisplayServer.h"
+#include "toolkit/PlatformWarning.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 // The per-screen factor is the toolkit's own mechanism behind its
 // QT_SCREEN_SCALE_FACTORS setting; the function that sets it for a screen
-// while the application runs is not public.
+// while the application runs is not public. Checked against Qt 6.4
+// (VELMORA_CHECKED_QT_VERSION in the top CMakeLists.txt, which refuses
+// another minor version unless told otherwise); checkDevicePixels() reports a
+// window that still comes out scaled.
 #include <QtGui/private/qhighdpiscaling_p.h>
 
 namespace {
@@ -44,4 +49,12 @@ void ScreenScale::keepDevicePixels()
     for (QScreen *screen : QGuiApplication::screens())
         follow(screen);
     QObject::connect(qApp, &QGuiApplication::screenAdded, qApp, &follow);
+}
+
+void ScreenScale::checkDevicePixels(const QWindow *window)
+{
+    static PlatformWarning scaled("a window has a device-pixel ratio other than 1 after the screen factor was set; "
+                                  "patterns are drawn scaled");
+    if (window && !qFuzzyCompare(window->devicePixelRatio(), 1.0))
+        scaled.say();
 }

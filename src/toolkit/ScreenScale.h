@@ -10,6 +10,7 @@
 #include <QObject>
 
 class QScreen;
+class QWindow;
 
 namespace ScreenScale {
 
@@ -29,5 +30,10 @@ Notifier &notifier();
 void keepDevicePixels();
 // Makes `screen` one to one now.
 void applyTo(QScreen *screen);
+// Says once on stderr when `window` still has a device-pixel ratio other than
+// 1, that is when the private function that sets the factor no longer does
+// what it did in the Qt version it was checked against; the window then
+// draws scaled.
+void checkDevicePixels(const QWindow *window);
 
 } // namespace ScreenScale

@@ -1,5 +1,6 @@
 // Build-time tool: writes the application icon as PNG files for the desktop's
-// icon theme, from the same drawing the window uses.
+// icon theme, from the same drawing the window uses: OUTPUT_DIR/NxN/apps/velmora.png
+// for every size N of the icon.
 #include "ui/thumbnails/AppIcon.h"
 
 #include <QDir>
@@ -13,7 +14,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString root = QString::fromLocal8Bit(argv[1]);
-    for (int size : {16, 24, 32, 48}) {
+    for (const int size : AppIcon::kSizes) {
         const QString dir = QStringLiteral("%1/%2x%2/apps").arg(root).arg(size);
         if (!QDir().mkpath(dir) || !AppIcon::image(size).save(dir + QStringLiteral("/velmora.png"))) {
             std::fprintf(stderr, "cannot write the %d pixel icon into %s\n", size, qPrintable(dir));

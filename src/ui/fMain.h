@@ -2,6 +2,9 @@
 // TfrmMain: the one window of the utility. It holds the launcher's controls,
 // the state of every test and the published event handlers; each test
 // family's routines live in their own file under patterns/.
+#include "patterns/Geometry.h"
+#include "patterns/Gradient.h"
+#include "patterns/Text.h"
 #include "toolkit/Form.h"
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
@@ -9,6 +12,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 
 class TfrmMain : public TForm {
     Q_OBJECT
@@ -139,8 +144,8 @@ public:
     bool fullScreenActive() const { return FullScreenActive; }
     bool boxActive() const { return BoxActive; }
     bool textActive() const { return TextActive; }
-    bool textFirstStage() const { return TextFirstStage; }
-    bool textLaterStage() const { return TextLaterStage; }
+    // Which of the text test's pictures shows; Off while the launcher does.
+    Text::Stage textStage() const { return TextStage; }
     bool geometryActive() const { return GeometryActive; }
     std::int32_t drawWidth() const { return DrawWidth; }
     std::int32_t drawHeight() const { return DrawHeight; }
@@ -157,13 +162,25 @@ private:
     bool BoxActive = false;
     bool TextActive = false;
     QString TestText;
-    bool TextFirstStage = false;
-    bool TextLaterStage = false;
+    Text::Stage TextStage = Text::Stage::Off;
     bool GeometryActive = false;
 
+    // The steps a test's start shares with the others; each family takes
+    // them in an order of its own.
+    enum class StartStep : std::uint8_t {
+        SetFlag,       // the test's active flag
+        HideLauncher,  // pnlMain, which uncovers the window's surface
+        SetBackground, // the window colour, when the test gives one
+    };
+    // Takes `order`'s steps in turn; SetBackground does nothing without a colour.
+    void BeginPattern(bool &active, std::optional<TColor> background, std::initializer_list<StartStep> order);
+    // Ends a test whose flag is set: clears it, shows pnlMain and makes the
+    // window white. Does nothing when the flag is clear.
+    void ReturnToLauncher(bool &active);
+
     // Gradient test (patterns/Gradient.cpp).
-    void CalcGradientArea(std::uint8_t Direction);
-    void DrawGradient(TColor LowColor, TColor HighColor, std::uint8_t Direction);
+    void CalcGradientArea(GradientDirection Direction);
+    void DrawGradient(TColor LowColor, TColor HighColor, GradientDirection Direction);
     void FinishGradientTest();
     // Full-screen colour test (patterns/FullScreen.cpp).
     void StartFullScreenTest(TColor color);
@@ -178,6 +195,7 @@ private:
     void PlaceTextLabels();
     void ShowTextLabels(bool visible);
     // Geometry test (patterns/Geometry.cpp).
+    void DrawGeometry(TColor penColor, GeometryFigure draw);
     void DrawGeometryCircles(TColor penColor);
     void DrawGeometryGrid(TColor penColor);
     void FinishGeometryTest();

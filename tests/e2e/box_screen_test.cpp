@@ -12,6 +12,7 @@
 #include "harness/wayland/WaylandClient.h"
 #include "harness/x11/ServerTrace.h"
 #include "harness/x11/X11Client.h"
+#include "support/IntensiveBoxRule.h"
 #include "support/TestMain.h"
 
 #include <QTest>
@@ -35,24 +36,6 @@ constexpr int kCatchAttempts = 3;
 
 using Kind = ServerTrace::Kind;
 using Request = ProtocolTrace::Kind;
-
-// The finished pattern: which frame shows at a pixel is the nearest of its
-// distances, in 4-pixel steps, to the left edge, the right edge (one column
-// beyond the screen), the top (two rows above it) and the bottom (one row
-// below it), capped at the innermost frame H div 8. Even frames show the
-// first colour, odd ones the second.
-QImage expectedPattern(QSize screen, QRgb first, QRgb second)
-{
-    const int W = screen.width(), H = screen.height();
-    QImage image(screen, QImage::Format_RGB32);
-    for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W; ++x) {
-            const int frame = std::min({x / 4, (W - x) / 4, (y + 2) / 4, (H + 1 - y) / 4, H / 8});
-            image.setPixel(x, y, frame % 2 == 0 ? first : second);
-        }
-    }
-    return image;
-}
 
 // The last line the pattern draws: the rightmost column of the innermost
 // frame k = H div 8, at x = W - 4k, from row 4k - 2 down to row H - 4k + 1
@@ -223,7 +206,7 @@ void BoxScreenTest::finishedPattern()
     QVERIFY2(!launcher.isNull(), "the launcher did not show");
     QVERIFY2(!s.client.pointerHidden(), "the pointer is hidden over the launcher");
 
-    const QImage expected = expectedPattern(screen, first, second);
+    const QImage expected = TestSupport::expectedFrames(screen, first, second);
     s.client.click(thumbnailCentre(screen, thumbnail));
     const bool drawn =
         s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, expected).isEmpty(); }, kDrawTimeoutMs);

@@ -1,12 +1,14 @@
 // Installing: `cmake --install` into a temporary prefix gives a program that
 // starts and shows the launcher, a valid desktop entry whose icon exists in
 // four sizes, valid AppStream metadata that names that entry, and the manual
-// page; CPack builds a Debian package that lintian accepts without an error
-// or a warning, whose versions agree, and that depends on every package the
-// running program loads files from.
+// page; CPack builds a Debian package that lintian accepts without a tag
+// it can name, even a pedantic one, whose versions agree, and that depends
+// on every package the running program loads files from. An optimised
+// build's program carries Debian's hardening.
 #include "harness/Launcher.h"
 #include "harness/Session.h"
 #include "support/TestMain.h"
+#include "ui/thumbnails/AppIcon.h"
 
 #include <QDir>
 #include <QLibraryInfo>
@@ -111,6 +113,19 @@ QSet<QString> dependencyNames(const QString &depends)
     return names;
 }
 
+// The last of a compiler's options `-f<name>[=...]` and `-fno-<name>` in
+// the command line it recorded, `producer`: the one that holds. Empty when
+// there is none.
+QString lastOptionOf(const QString &producer, const QString &name)
+{
+    QString last;
+    for (const QString &word : producer.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (word == QLatin1String("-f") + name || word.startsWith(QLatin1String("-f") + name + QLatin1Char('=')) ||
+            word == QLatin1String("-fno-") + name)
+            last = word;
+    return last;
+}
+
 } // namespace
 
 class InstallTest : public QObject {
@@ -118,7 +133,25 @@ class InstallTest : public QObject {
 private slots:
     void installedFiles();
     void debianPackage();
+    void hardenedProgram();
 };
+
+namespace {
+
+// Builds the Debian package into `out`; returns its path, or an empty string
+// with CPack's output in `output`.
+QString buildPackage(const QTemporaryDir &out, QString *output)
+{
+    if (run(QStringLiteral(VELMORA_CPACK),
+            {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
+             QStringLiteral(VELMORA_BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-B"), out.path()},
+            output) != 0)
+        return {};
+    const QStringList packages = QDir(out.path()).entryList({QStringLiteral("velmora_*.deb")});
+    return packages.size() == 1 ? out.filePath(packages.first()) : QString();
+}
+
+} // namespace
 
 void InstallTest::installedFiles()
 {
@@ -141,7 +174,7 @@ void InstallTest::installedFiles()
     // Its icon exists in the theme in every size.
     const QString icon = desktopValue(desktop, QStringLiteral("Icon"));
     QVERIFY(!icon.isEmpty());
-    for (int size : {16, 24, 32, 48}) {
+    for (const int size : AppIcon::kSizes) {
         const QImage image(prefix.filePath(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(icon)));
         QCOMPARE(image.size(), QSize(size, size));
         QVERIFY(image.hasAlphaChannel());
@@ -190,21 +223,19 @@ void InstallTest::debianPackage()
     QTemporaryDir out;
     QVERIFY(out.isValid());
     QString output;
-    QCOMPARE(run(QStringLiteral(VELMORA_CPACK),
-                 {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
-                  QStringLiteral(VELMORA_BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-B"), out.path()},
-                 &output),
-             0);
-    const QStringList packages = QDir(out.path()).entryList({QStringLiteral("velmora_*.deb")});
-    QVERIFY2(packages.size() == 1, qPrintable(output));
-    const QString deb = out.filePath(packages.first());
+    const QString deb = buildPackage(out, &output);
+    QVERIFY2(!deb.isEmpty(), qPrintable(output));
 
-    // Lintian finds no error and no warning.
+    // Lintian finds nothing, down to its pedantic and informational tags.
+    // Running as root it warns about that on its own account, which is no tag.
     const QString lintian = tool("lintian", "lintian");
     QVERIFY(!lintian.isEmpty());
-    const int verdict = run(lintian, {QStringLiteral("--fail-on"), QStringLiteral("error,warning"), deb}, &output);
+    const int verdict = run(lintian,
+                            {QStringLiteral("-I"), QStringLiteral("--pedantic"), QStringLiteral("--fail-on"),
+                             QStringLiteral("error,warning,info,pedantic"), deb},
+                            &output);
     QVERIFY2(verdict == 0, qPrintable(output));
-    QVERIFY2(!output.contains(QRegularExpression(QStringLiteral("^[EW]: "), QRegularExpression::MultilineOption)),
+    QVERIFY2(!output.contains(QRegularExpression(QStringLiteral("^[EWIPX]: "), QRegularExpression::MultilineOption)),
              qPrintable(output));
 
     // The libraries it links, and the toolkit version whose private interface it uses.
@@ -269,6 +300,76 @@ void InstallTest::debianPackage()
              QStringLiteral("velmora (%1)").arg(kVersion));
     QCOMPARE(readMetainfo(tree.filePath(QStringLiteral("usr/share/metainfo/%1.metainfo.xml").arg(kAppId))).newestRelease,
              kVersion);
+}
+
+// The packaged program is built the way Debian builds its packages: Debian's
+// hardening-check confirms position independence, the stack protector,
+// fortified functions, read-only relocations and immediate binding. It
+// cannot see the stack-clash and control-flow protection in a program
+// linked with Debian 12's start-up files, which carry no such mark, so
+// those come from the compiler's own records: the command line it stores
+// with each unit's debug information, and the property note it puts in
+// each object file.
+void InstallTest::hardenedProgram()
+{
+    if (!VELMORA_HARDENED)
+        QSKIP("this build is not hardened: only Release, RelWithDebInfo and MinSizeRel builds without "
+              "VELMORA_SANITIZE and with VELMORA_HARDEN are");
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    QString output;
+    const QString deb = buildPackage(out, &output);
+    QVERIFY2(!deb.isEmpty(), qPrintable(output));
+    QTemporaryDir tree;
+    QVERIFY(tree.isValid());
+    QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, tree.path()}, &output), 0);
+
+    const QString hardeningCheck = tool("hardening-check", "devscripts");
+    QVERIFY(!hardeningCheck.isEmpty());
+    const int verdict = run(hardeningCheck, {QStringLiteral("--nocfprotection"), tree.filePath(QStringLiteral("usr/bin/velmora"))},
+                            &output);
+    QVERIFY2(verdict == 0, qPrintable(output));
+    for (const char *feature : {"Position Independent Executable", "Stack protected", "Fortify Source functions",
+                                "Read-only relocations", "Immediate binding"})
+        QVERIFY2(output.contains(QRegularExpression(QStringLiteral("^ %1: yes").arg(QLatin1String(feature)),
+                                                    QRegularExpression::MultilineOption)),
+                 qPrintable(feature + (": " + output)));
+
+    const QString readelf = tool("readelf", "binutils");
+    QVERIFY(!readelf.isEmpty());
+    // Every C++ unit of the program was compiled with stack-clash protection
+    // and, on amd64, control-flow protection.
+    QCOMPARE(run(readelf, {QStringLiteral("--debug-dump=info"), QStringLiteral("--dwarf-depth=1"),
+                           QStringLiteral(VELMORA_PROGRAM)},
+                 &output),
+             0);
+    QStringList producers;
+    for (const QString &line : output.split(QLatin1Char('\n')))
+        if (line.contains(QLatin1String("DW_AT_producer")) && line.contains(QLatin1String("GNU C++")))
+            producers.append(line.trimmed());
+    QVERIFY2(!producers.isEmpty(), "the program has no debug information to read the compiler's options from");
+    for (const QString &producer : producers) {
+        QVERIFY2(lastOptionOf(producer, QStringLiteral("stack-clash-protection")) == QLatin1String("-fstack-clash-protection"),
+                 qPrintable(producer));
+#if defined(__x86_64__)
+        const QString cf = lastOptionOf(producer, QStringLiteral("cf-protection"));
+        QVERIFY2(cf == QLatin1String("-fcf-protection") || cf == QLatin1String("-fcf-protection=full"),
+                 qPrintable(producer));
+#endif
+    }
+
+#if defined(__x86_64__)
+    // Each of the program's own object files is marked for indirect-branch
+    // tracking and the shadow stack.
+    QFile objectList(QStringLiteral(VELMORA_OBJECT_LIST));
+    QVERIFY(objectList.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList objects = QString::fromLocal8Bit(objectList.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(!objects.isEmpty());
+    for (const QString &object : objects) {
+        QCOMPARE(run(readelf, {QStringLiteral("--notes"), object}, &output), 0);
+        QVERIFY2(output.contains(QLatin1String("x86 feature: IBT, SHSTK")), qPrintable(object + QLatin1Char('\n') + output));
+    }
+#endif
 }
 
 VELMORA_TEST_MAIN(InstallTest)

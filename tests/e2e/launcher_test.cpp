@@ -43,8 +43,8 @@ constexpr Layout kLayouts[] = {
     {"2048x1536 at 192 dpi", QSize(2048, 1536), 192, "", QPoint(681, 551), QPoint(2006, 1494)},
 };
 
-// lblInformation, the blue asterisk, inside pnlControl, and a point on it.
-constexpr QRect kAsterisk(670, 212, 15, 18);
+// A point on lblInformation, the blue asterisk (inside pnlControl).
+using TestSupport::kAsterisk;
 constexpr QPoint kOnAsterisk(7, 9);
 
 // The first heading's text, "GRADIENT TEST", at pnlControl's top-left

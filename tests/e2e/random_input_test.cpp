@@ -25,7 +25,7 @@ constexpr int kWorkOffTimeoutMs = 60000;
 // through the text test's remaining stages, one to end it.
 constexpr int kClicksToLauncher = 4;
 // lblInformation, the blue asterisk, inside pnlControl.
-constexpr QRect kAsterisk(670, 212, 15, 18);
+using TestSupport::kAsterisk;
 
 } // namespace
 

@@ -3,9 +3,11 @@
 // its thumbnails and the exit picture lie for a screen size, and how to tell
 // that it shows.
 //
-// The thumbnails' places are written down as figures, not taken from the
-// program's layout code, so a test may also check the screen against them.
+// The thumbnails' places come from the tests' own table of the launcher
+// (support/LauncherLayout.h), not from the program's layout code, so a test
+// may also check the screen against them.
 #include "harness/Session.h"
+#include "support/LauncherLayout.h"
 
 #include <QImage>
 #include <QPoint>
@@ -19,7 +21,7 @@ namespace Harness {
 // The launcher block (pnlControl).
 constexpr QSize kLauncherSize(685, 434);
 // Thumbnails and the exit picture show 34 x 34 pictures.
-constexpr int kPictureSide = 34;
+constexpr int kPictureSide = TestSupport::kPictureSize.width();
 // The grey of the raised border round each thumbnail picture.
 constexpr QRgb kThumbnailBorder = qRgb(157, 157, 161);
 
@@ -33,10 +35,7 @@ QPoint exitCentre(QSize screen);
 
 // The 47 thumbnails, row by row, with their top-left corners inside the
 // launcher block.
-struct ThumbnailPlace {
-    const char *name;
-    QPoint at;
-};
+using TestSupport::ThumbnailPlace;
 std::span<const ThumbnailPlace> thumbnailPlaces();
 // The top-left corner of thumbnail `name` inside the launcher block; a name
 // that is no thumbnail stops the program.

@@ -1,5 +1,7 @@
 #include "harness/ScreenChecks.h"
 
+#include "support/PixelCompare.h"
+
 #include <QDir>
 #include <QTest>
 #include <QtGlobal>
@@ -108,12 +110,8 @@ QString colourMismatch(const QImage &image, const QRect &rect, QRgb colour, cons
 
 QString imageMismatch(const QImage &actual, const QImage &expected)
 {
-    if (actual.size() != expected.size())
-        return QStringLiteral("size %1 x %2, expected %3 x %4")
-            .arg(actual.width())
-            .arg(actual.height())
-            .arg(expected.width())
-            .arg(expected.height());
+    if (QString wrongSize = TestSupport::sizeMismatch(actual.size(), expected.size()); !wrongSize.isEmpty())
+        return wrongSize;
     std::optional<QPoint> first;
     int wrong = 0;
     for (int y = 0; y < actual.height(); ++y) {

@@ -1,7 +1,10 @@
 #pragma once
 // The tests' independent statement of the finished intensive box picture,
 // per pixel rather than per line.
+#include "support/PixelCompare.h"
+
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <algorithm>
@@ -16,23 +19,28 @@ inline int visibleFrame(int x, int y, int w, int h)
     return std::min({x / 4, (w - x) / 4, (y + 2) / 4, (h + 1 - y) / 4, h / 8});
 }
 
-// Compares `image` with the finished picture: even frames in `first`, odd
-// ones in `second`. Returns the first pixel that differs, or an empty string.
+// The colour at (x, y) of the finished picture: even frames in `first`, odd
+// ones in `second`.
+inline QRgb frameColour(int x, int y, QSize size, QRgb first, QRgb second)
+{
+    return visibleFrame(x, y, size.width(), size.height()) % 2 == 0 ? first : second;
+}
+
+// The finished picture of a window of `size`.
+inline QImage expectedFrames(QSize size, QRgb first, QRgb second)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, frameColour(x, y, size, first, second));
+    return image;
+}
+
+// Compares `image` with the finished picture. Returns the first pixel that
+// differs, or an empty string.
 inline QString compareWithFrames(const QImage &image, QRgb first, QRgb second)
 {
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb expected = visibleFrame(x, y, image.width(), image.height()) % 2 == 0 ? first : second;
-            if (row[x] != expected)
-                return QStringLiteral("pixel (%1, %2) is %3, expected %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(row[x], 8, 16, QLatin1Char('0'))
-                    .arg(expected, 8, 16, QLatin1Char('0'));
-        }
-    }
-    return {};
+    return firstPixelNot(image, [&](int x, int y) { return frameColour(x, y, image.size(), first, second); });
 }
 
 } // namespace TestSupport

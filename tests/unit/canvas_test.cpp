@@ -1,5 +1,6 @@
 // The drawing primitives against their pixel rules, on an image canvas.
 #include "support/EllipseRule.h"
+#include "support/RecordingPresenter.h"
 #include "support/TestMain.h"
 #include "toolkit/Canvas.h"
 
@@ -76,17 +77,7 @@ bool eightConnected(const QList<QPoint> &points)
     return seen.size() == all.size();
 }
 
-class RecordingPresenter : public CanvasPresenter {
-public:
-    struct Call {
-        QRect rect;
-        bool fill;
-        QRgb rgb;
-    };
-    QList<Call> calls;
-    void presentFill(const QRect &rect, QRgb rgb) override { calls.append({rect, true, rgb}); }
-    void presentImage(const QRect &rect) override { calls.append({rect, false, 0}); }
-};
+using TestSupport::RecordingPresenter;
 
 } // namespace
 

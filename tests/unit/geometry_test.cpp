@@ -2,6 +2,8 @@
 // boxes and line positions of each client size: the circles against the
 // ideal ellipses of their boxes, the grid pixel by pixel.
 #include "support/EllipseRule.h"
+#include "support/PixelCompare.h"
+#include "support/RecordingPresenter.h"
 #include "support/TestMain.h"
 
 #include "patterns/Geometry.h"
@@ -17,15 +19,9 @@ namespace {
 constexpr TColor kBackground = clWhite;
 constexpr TColor kPen = clBlack;
 
-// Records, in drawing order, the solid areas (rectangle sides, lines) and the
-// extents of the ellipses that the canvas hands to the screen.
-struct DrawingRecorder : CanvasPresenter {
-    std::vector<QRect> fills;
-    std::vector<QRect> ellipses;
-    void presentFill(const QRect &rect, QRgb) override { fills.push_back(rect); }
-    void presentImage(const QRect &rect) override { ellipses.push_back(rect); }
-};
-
+// The solid areas (rectangle sides, lines) and, as areas drawn pixel by
+// pixel, the extents of the ellipses.
+using DrawingRecorder = TestSupport::RecordingPresenter;
 using TestSupport::EllipseBox;
 
 QRect clippedTo(const EllipseBox &box, int W, int H)
@@ -142,9 +138,9 @@ void GeometryTest::circles()
 
     // Five ellipses in order; each touches the four sides of its box where
     // they lie inside the window.
-    QCOMPARE(int(extents.ellipses.size()), boxes.size());
+    QCOMPARE(int(extents.images.size()), boxes.size());
     for (int i = 0; i < boxes.size(); ++i)
-        QCOMPARE(extents.ellipses[std::size_t(i)], clippedTo(boxes[i], W, H));
+        QCOMPARE(extents.images[i], clippedTo(boxes[i], W, H));
 
     // Apart from the outer rectangle, every pen pixel follows one of the five
     // ideal ellipses and each of them is drawn all round: nothing else was
@@ -213,13 +209,11 @@ void GeometryTest::grid()
     QVERIFY(canvas.Brush.Style == TBrushStyle::bsClear);
 
     const std::set<int> columns(xs.begin(), xs.end()), rows(ys.begin(), ys.end());
-    for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W; ++x) {
-            const bool onFigure = x == 0 || x == W - 1 || y == 0 || y == H - 1 || columns.count(x) || rows.count(y);
-            if (image.pixel(x, y) != colorToRgb(onFigure ? kPen : kBackground))
-                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) should be %3").arg(x).arg(y).arg(onFigure ? "pen" : "background")));
-        }
-    }
+    const QString fault = TestSupport::firstPixelNot(image, [&](int x, int y) {
+        const bool onFigure = x == 0 || x == W - 1 || y == 0 || y == H - 1 || columns.count(x) || rows.count(y);
+        return colorToRgb(onFigure ? kPen : kBackground);
+    });
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 
     // After the outline (four sides), the vertical lines left to right, then
     // the horizontal ones top to bottom; a line on y = H paints nothing.
@@ -231,7 +225,7 @@ void GeometryTest::grid()
             lines.emplace_back(0, y, W, 1);
     QVERIFY(recorder.fills.size() >= 4);
     QCOMPARE(std::vector<QRect>(recorder.fills.begin() + 4, recorder.fills.end()), lines);
-    QVERIFY(recorder.ellipses.empty());
+    QVERIFY(recorder.images.isEmpty());
 }
 
 VELMORA_TEST_MAIN(GeometryTest)

@@ -1,13 +1,14 @@
 // Gradient ramps drawn on an image canvas, checked line by line against the
 // reference figures of each client size.
 #include "support/GradientRule.h"
+#include "support/PixelCompare.h"
+#include "support/RecordingPresenter.h"
 #include "support/TestMain.h"
 
 #include "patterns/Gradient.h"
 
 #include <QImage>
 #include <QRect>
-#include <vector>
 
 namespace {
 
@@ -15,27 +16,10 @@ namespace {
 // in HighColor can be told apart from a line that was never drawn.
 constexpr QRgb kUntouched = 0xFF123456;
 
-struct RecordingPresenter : CanvasPresenter {
-    std::vector<QRect> fills;
-    void presentFill(const QRect &rect, QRgb) override { fills.push_back(rect); }
-    void presentImage(const QRect &rect) override { fills.push_back(rect); }
-};
+using TestSupport::firstDifference;
+using TestSupport::RecordingPresenter;
 
 bool vertical(int direction) { return direction == 2 || direction == 4; }
-
-// First pixel where two images of the same size differ, as text.
-QString firstDifference(const QImage &actual, const QImage &expected)
-{
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            if (actual.pixel(x, y) != expected.pixel(x, y))
-                return QStringLiteral("(%1, %2): %3, expected %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(actual.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'))
-                    .arg(expected.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'));
-    return {};
-}
 
 } // namespace
 
@@ -115,7 +99,7 @@ void GradientTest::referenceSizes()
     QFETCH(int, untouchedFrom);
     QFETCH(int, lastBandFirst);
 
-    const GradientArea area = calcGradientArea(W, H, std::uint8_t(direction));
+    const GradientArea area = calcGradientArea(W, H, GradientDirection(direction));
     QCOMPARE(area.drawWidth, drawWidth);
     QCOMPARE(area.drawHeight, drawHeight);
 
@@ -124,7 +108,7 @@ void GradientTest::referenceSizes()
     TCanvas canvas(&image);
     RecordingPresenter presenter;
     canvas.setPresenter(&presenter);
-    drawGradient(canvas, low, high, std::uint8_t(direction), area.drawWidth, area.drawHeight, W, H);
+    drawGradient(canvas, low, high, GradientDirection(direction), area.drawWidth, area.drawHeight, W, H);
 
     const bool vert = vertical(direction);
     const int extent = vert ? W : H;
@@ -154,9 +138,10 @@ void GradientTest::referenceSizes()
 
     // Every line is handed to the screen on its own, in drawing order.
     const int linesOnCanvas = std::min(extent, bands * bandLines);
+    QVERIFY(presenter.images.isEmpty());
     QCOMPARE(int(presenter.fills.size()), linesOnCanvas);
     for (int p = 0; p < linesOnCanvas; ++p)
-        QCOMPARE(presenter.fills[std::size_t(p)], vert ? QRect(p, 0, 1, H) : QRect(0, p, W, 1));
+        QCOMPARE(presenter.fills[p], vert ? QRect(p, 0, 1, H) : QRect(0, p, W, 1));
 }
 
 void GradientTest::schemes_data()
@@ -194,8 +179,8 @@ void GradientTest::schemes()
     } bands[] = {{0, 0}, {1, 1}, {127, 127}, {200, 200}, {255, 255}, {256, 0}, {257, 1}, {511, 255}};
     for (const auto &b : bands) {
         for (int direction : {2, 3}) {
-            QCOMPARE(gradientLineColor(low, high, std::uint8_t(direction), b.k), expect(b.v));
-            QCOMPARE(gradientLineColor(low, high, std::uint8_t(direction + 2), b.k), expect(255 - b.v));
+            QCOMPARE(gradientLineColor(low, high, GradientDirection(direction), b.k), expect(b.v));
+            QCOMPARE(gradientLineColor(low, high, GradientDirection(direction + 2), b.k), expect(255 - b.v));
         }
     }
 }
@@ -223,9 +208,9 @@ void GradientTest::directions2And4MirrorAtMultiplesOf256()
     for (auto [image, direction] : {std::pair{&rising, 2}, std::pair{&falling, 4}}) {
         image->fill(colorToRgb(high));
         TCanvas canvas(image);
-        const GradientArea area = calcGradientArea(W, H, std::uint8_t(direction));
+        const GradientArea area = calcGradientArea(W, H, GradientDirection(direction));
         QCOMPARE(area.drawWidth, 255 * m);
-        drawGradient(canvas, low, high, std::uint8_t(direction), area.drawWidth, area.drawHeight, W, H);
+        drawGradient(canvas, low, high, GradientDirection(direction), area.drawWidth, area.drawHeight, W, H);
     }
     const QString diff = firstDifference(rising.mirrored(true, false), falling);
     QVERIFY2(diff.isEmpty(), qPrintable(diff));

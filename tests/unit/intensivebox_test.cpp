@@ -2,6 +2,7 @@
 // against the picture it must leave, stated per pixel rather than per line.
 #include "patterns/IntensiveBox.h"
 #include "support/IntensiveBoxRule.h"
+#include "support/RecordingPresenter.h"
 #include "support/TestMain.h"
 #include "toolkit/Canvas.h"
 
@@ -15,14 +16,7 @@ namespace {
 
 constexpr TColor kUntouched = 0x808080; // in no colour pair
 
-// Records every area the canvas hands on for the screen.
-class FillRecorder : public CanvasPresenter {
-public:
-    void presentFill(const QRect &rect, QRgb) override { fills.append(rect); }
-    void presentImage(const QRect &rect) override { images.append(rect); }
-    QList<QRect> fills;
-    QList<QRect> images;
-};
+using FillRecorder = TestSupport::RecordingPresenter;
 
 } // namespace
 

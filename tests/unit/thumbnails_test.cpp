@@ -1,5 +1,6 @@
 // The 48 launcher pictures and the application icon, checked pixel by pixel
 // against their rules written out independently of the drawing code.
+#include "support/PixelCompare.h"
 #include "support/TestMain.h"
 
 #include "ui/thumbnails/AppIcon.h"
@@ -32,26 +33,15 @@ QImage pictureOf(const QString &name)
     return image;
 }
 
-// Compares the 30 x 30 content area with `expected(x, y)`; reports the first
-// pixel that differs.
-bool contentMatches(const QImage &image, const std::function<QRgb(int, int)> &expected, QString &mismatch)
-{
-    for (int y = 2; y <= 31; ++y)
-        for (int x = 2; x <= 31; ++x)
-            if (image.pixel(x, y) != expected(x, y)) {
-                mismatch = QStringLiteral("(%1, %2) is %3, expected %4")
-                               .arg(x)
-                               .arg(y)
-                               .arg(rgbText(image.pixel(x, y)), rgbText(expected(x, y)));
-                return false;
-            }
-    return true;
-}
+// The 30 x 30 content area, columns and rows 2 to 31.
+constexpr QRect kContent(2, 2, 30, 30);
 
+// Compares the content area with `expected(x, y)`; reports the first pixel
+// that differs.
 #define VERIFY_CONTENT(image, expected)                                                                                \
     do {                                                                                                               \
-        QString mismatch;                                                                                              \
-        QVERIFY2(contentMatches((image), (expected), mismatch), qPrintable(mismatch));                                 \
+        const QString mismatch = TestSupport::firstPixelNot((image), (expected), kContent);                            \
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));                                                            \
     } while (false)
 
 // Half the Chebyshev distance from the picture's centre (16.5, 16.5), doubled

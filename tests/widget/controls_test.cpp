@@ -7,7 +7,6 @@
 #include "toolkit/ErrorReport.h"
 #include "toolkit/Form.h"
 #include "toolkit/Image.h"
-#include "toolkit/GlyphLine.h"
 #include "toolkit/Label.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Pointer.h"
@@ -170,6 +169,13 @@ void ControlsTest::labelAutoSizeAndAlignment_data()
     QTest::newRow("centre") << int(TAlignment::taCenter);
 }
 
+// The caption's widest line, "WWWWWWWWWWWW", in the Tahoma substitute of the
+// Debian package fonts-wine at a character height of 15 pixels: twelve
+// advances of the W, 161 pixels, measured once. A line of that font is 18
+// pixels high.
+constexpr int kTwelveWsWidth = 161;
+constexpr int kTahoma15LineHeight = 18;
+
 // Auto-size: as wide as the widest line, as high as all lines; each line is
 // placed within that width by the label's alignment.
 void ControlsTest::labelAutoSizeAndAlignment()
@@ -181,13 +187,12 @@ void ControlsTest::labelAutoSizeAndAlignment()
     label.setFont(TFontSpec{QStringLiteral("Tahoma"), 15, false, clBlack});
     label.setAlignment(TAlignment(alignment));
     label.setCaption(QStringLiteral("WWWWWWWWWWWW\r\nii\r\nMMMMMM"));
-    const ResolvedFont font = FaceResolution::resolve(label.Font());
-    QCOMPARE(label.height(), 3 * font.cellHeight);
-    QCOMPARE(label.width(), GlyphLine::width(font, QStringLiteral("WWWWWWWWWWWW")));
+    QCOMPARE(label.height(), 3 * kTahoma15LineHeight);
+    QCOMPARE(label.width(), kTwelveWsWidth);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QImage image = label.grab().toImage();
-    const auto extents = lineInkExtents(image, font.cellHeight, colorToRgb(clWhite));
+    const auto extents = lineInkExtents(image, kTahoma15LineHeight, colorToRgb(clWhite));
     QCOMPARE(extents.size(), 3);
     const int w = label.width();
     for (int line = 1; line < 3; ++line) {
@@ -319,9 +324,17 @@ void ControlsTest::workAfterFirstPaintWaitsForThePicture()
     QTRY_COMPARE(paintsBefore.size(), 1);
     QVERIFY(paintsBefore.first() >= 1);
     form.hide();
+    const int paintsBeforeSecondShow = painted.count;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTest::qWait(20);
+    // The panel is painted again in answer to the second expose; work that
+    // expose put off would run from a zero timer queued before that paint,
+    // so also before one queued after it. Once that one has run, the work
+    // would have run too.
+    QVERIFY(QTest::qWaitFor([&] { return painted.count > paintsBeforeSecondShow; }));
+    bool queuedAfter = false;
+    QTimer::singleShot(0, &form, [&queuedAfter] { queuedAfter = true; });
+    QVERIFY(QTest::qWaitFor([&] { return queuedAfter; }));
     QCOMPARE(paintsBefore.size(), 1);
 }
 

@@ -1,6 +1,7 @@
 // The eight geometry entries on the real window: pen and window colours, the
 // figure on a complete new background, and one click back to the launcher.
 #include "support/EllipseRule.h"
+#include "support/PixelCompare.h"
 #include "support/TestMain.h"
 #include "support/WindowTestSupport.h"
 
@@ -29,13 +30,9 @@ bool onOuterRectangle(QPoint p)
 // window colour elsewhere; returns the first pixel that is not.
 QString compareWithGrid(const QImage &image, QRgb pen, QRgb window)
 {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const bool onFigure = onOuterRectangle({x, y}) || x % kGridCell == 0 || y % kGridCell == 0;
-            if (image.pixel(x, y) != (onFigure ? pen : window))
-                return QStringLiteral("pixel (%1, %2) should be %3").arg(x).arg(y).arg(onFigure ? "pen" : "window");
-        }
-    return {};
+    return firstPixelNot(image, [&](int x, int y) {
+        return onOuterRectangle({x, y}) || x % kGridCell == 0 || y % kGridCell == 0 ? pen : window;
+    });
 }
 
 std::set<QRgb> colorsOf(const QImage &image)

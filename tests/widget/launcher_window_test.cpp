@@ -1,6 +1,7 @@
 // The main window on the offscreen platform: its layout, the launcher's
 // placement at every size, the full-screen colour test, clicks and keys that
 // must do nothing, the information message and closing.
+#include "support/LauncherLayout.h"
 #include "support/TestMain.h"
 #include "support/WindowTestSupport.h"
 #include "toolkit/Image.h"
@@ -11,6 +12,9 @@
 #include <QSignalSpy>
 #include <QScreen>
 #include <QWindow>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -34,6 +38,24 @@ struct WindowFixture {
         return w.gradientActive() || w.fullScreenActive() || w.boxActive() || w.textActive() || w.geometryActive();
     }
     bool atLauncher() const { return !anyTestActive() && w.pnlMain->isVisible() && w.Color() == clWhite; }
+    // The one test that is active, if exactly one is.
+    std::optional<TestSupport::Family> activeFamily() const
+    {
+        using TestSupport::Family;
+        const std::pair<bool, Family> flags[] = {{w.gradientActive(), Family::Gradient},
+                                                 {w.fullScreenActive(), Family::FullScreen},
+                                                 {w.boxActive(), Family::IntensiveBox},
+                                                 {w.textActive(), Family::Text},
+                                                 {w.geometryActive(), Family::Geometry}};
+        std::optional<Family> active;
+        for (const auto &[set, family] : flags) {
+            if (set && active)
+                return std::nullopt;
+            if (set)
+                active = family;
+        }
+        return active;
+    }
 };
 
 enum class Gesture { ClickThenDoubleClick, PressReleasedAside };
@@ -121,34 +143,22 @@ void LauncherWindowTest::layout_data()
     QTest::addColumn<int>("fontHeight");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<uint>("colour");
+    QTest::addColumn<int>("family"); // a thumbnail's TestSupport::Family; -1 for a label
     const QString box = QStringLiteral(
         "This test should not take more than 1 to 1.25 seconds on CRT / LCD running at 1024 X 768 resolution");
-    QTest::newRow("gradient heading") << "lblGradientHeading" << QRect(0, 0, 0, 18) << "GRADIENT TEST" << 15 << true << uint(clGray);
-    QTest::newRow("full screen heading") << "lblFullScreenHeading" << QRect(0, 115, 0, 18) << "FULL SCREEN TEST" << 15 << true << uint(clGray);
-    QTest::newRow("box heading") << "lblIntensiveBoxHeading" << QRect(0, 196, 0, 18) << "INTENSIVE BOX TEST" << 15 << true << uint(clGray);
-    QTest::newRow("box description") << "lblIntensiveBoxDesc" << QRect(0, 212, 0, 18) << box << 15 << false << uint(clGray);
-    QTest::newRow("text heading") << "lblTextHeading" << QRect(0, 294, 0, 18) << "TEXT TEST" << 15 << true << uint(clGray);
-    QTest::newRow("geometry heading") << "Label1" << QRect(0, 375, 0, 18) << "GEOMETRY TEST" << 15 << true << uint(clGray);
-    QTest::newRow("asterisk") << "lblInformation" << QRect(670, 212, 15, 18) << "*" << 16 << true << uint(clBlue);
-    struct Thumb {
-        const char *name;
-        int left, top, width;
-    };
-    const Thumb thumbs[] = {
-        {"imgGradient1", 0, 24, 34},     {"imgGradient4", 120, 24, 34},   {"imgGradientBR1", 176, 24, 34},
-        {"imgGradientBG2", 392, 24, 34}, {"imgGradientBB4", 648, 24, 34}, {"imgGradientRW1", 176, 64, 34},
-        {"imgGradientGW3", 432, 64, 34}, {"imgGradientBW4", 648, 64, 34}, {"imgFullBlack", 0, 139, 34},
-        {"imgFullGray", 40, 139, 34},    {"imgFullWhite", 80, 139, 34},   {"imgFullRed", 176, 139, 34},
-        {"imgFullGreen", 352, 139, 34},  {"imgFullBlue", 528, 139, 34},   {"imgBoxBlack", 0, 237, 34},
-        {"imgBoxRed", 176, 237, 34},     {"imgBoxGreen", 358, 237, 35},   {"imgBoxBlue", 528, 237, 34},
-        {"imgTextBlack", 0, 318, 34},    {"imgGeometry1", 0, 400, 34},    {"imgGeometry2", 40, 400, 34},
-        {"imgGeometryR1", 176, 400, 34}, {"imgGeometryR2", 216, 400, 34}, {"imgGeometryG1", 352, 400, 34},
-        {"imgGeometryG2", 392, 400, 34}, {"imgGeometryB1", 528, 400, 34}, {"imgGeometryB2", 568, 400, 34},
-    };
-    for (const Thumb &t : thumbs)
-        QTest::newRow(t.name) << t.name << QRect(t.left, t.top, t.width, 34) << QString() << 0 << false << 0u;
+    QTest::newRow("gradient heading") << "lblGradientHeading" << QRect(0, 0, 0, 18) << "GRADIENT TEST" << 15 << true << uint(clGray) << -1;
+    QTest::newRow("full screen heading") << "lblFullScreenHeading" << QRect(0, 115, 0, 18) << "FULL SCREEN TEST" << 15 << true << uint(clGray) << -1;
+    QTest::newRow("box heading") << "lblIntensiveBoxHeading" << QRect(0, 196, 0, 18) << "INTENSIVE BOX TEST" << 15 << true << uint(clGray) << -1;
+    QTest::newRow("box description") << "lblIntensiveBoxDesc" << QRect(0, 212, 0, 18) << box << 15 << false << uint(clGray) << -1;
+    QTest::newRow("text heading") << "lblTextHeading" << QRect(0, 294, 0, 18) << "TEXT TEST" << 15 << true << uint(clGray) << -1;
+    QTest::newRow("geometry heading") << "Label1" << QRect(0, 375, 0, 18) << "GEOMETRY TEST" << 15 << true << uint(clGray) << -1;
+    QTest::newRow("asterisk") << "lblInformation" << TestSupport::kAsterisk << "*" << 16 << true << uint(clBlue) << -1;
+    for (const TestSupport::ThumbnailPlace &t : TestSupport::kThumbnails)
+        QTest::newRow(t.name) << t.name << QRect(t.at, t.size) << QString() << 0 << false << 0u << int(t.family);
 }
 
+// Every control of the launcher block at its place, and every thumbnail's
+// click starting a test of its family, which a click on the window ends.
 void LauncherWindowTest::layout()
 {
     QFETCH(QString, name);
@@ -157,6 +167,7 @@ void LauncherWindowTest::layout()
     QFETCH(int, fontHeight);
     QFETCH(bool, bold);
     QFETCH(uint, colour);
+    QFETCH(int, family);
     WindowFixture f;
     auto *control = f.w.pnlControl->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
     QVERIFY(control);
@@ -181,9 +192,16 @@ void LauncherWindowTest::layout()
     } else {
         auto *image = qobject_cast<TImage *>(control);
         QVERIFY(image);
-        QCOMPARE(image->Picture().size(), QSize(34, 34));
+        QCOMPARE(image->Picture().size(), TestSupport::kPictureSize);
         QVERIFY(image->Hint().isEmpty());
         QCOMPARE(image->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+        QTest::mouseClick(f.window(), Qt::LeftButton, {}, f.at(image));
+        QCOMPARE(f.activeFamily(), std::optional(TestSupport::Family(family)));
+        // The text test needs a click for each of its four stages.
+        for (int click = 0; click < 4 && !f.atLauncher(); ++click)
+            QTest::mouseClick(f.window(), Qt::LeftButton, {}, QPoint(1000, 760));
+        QVERIFY(f.atLauncher());
     }
 }
 

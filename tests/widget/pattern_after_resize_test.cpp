@@ -3,6 +3,7 @@
 #include "support/EllipseRule.h"
 #include "support/GradientRule.h"
 #include "support/IntensiveBoxRule.h"
+#include "support/PixelCompare.h"
 #include "support/TestMain.h"
 #include "support/WindowTestSupport.h"
 
@@ -26,16 +27,6 @@ using PatternCheck = QString (*)(const QImage &);
 QString pixelText(const QImage &image, int x, int y)
 {
     return QStringLiteral("pixel (%1, %2) is %3").arg(x).arg(y).arg(image.pixel(x, y), 8, 16, QLatin1Char('0'));
-}
-
-QString firstPixelNot(const QImage &image, const std::function<QRgb(int, int)> &expected)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != expected(x, y))
-                return pixelText(image, x, y) +
-                       QStringLiteral(", expected %1").arg(expected(x, y), 8, 16, QLatin1Char('0'));
-    return {};
 }
 
 // The first pixel that is neither `a` nor `b`.

@@ -2,7 +2,6 @@
 // which clicks move it on, and the pixels the labels leave on screen.
 #include "patterns/Text.h"
 #include "support/TestMain.h"
-#include "toolkit/FaceResolution.h"
 #include "toolkit/Label.h"
 #include "ui/fMain.h"
 
@@ -35,18 +34,17 @@ QList<TLabel *> textLabels(const TfrmMain &w)
 
 // What each stage shows; stage 0 is the launcher.
 struct StageView {
+    Text::Stage stage;
     TColor window;
     TColor text;
     int points;
-    bool first;
-    bool later;
 };
 constexpr StageView kStages[] = {
-    {clWhite, clWhite, 10, false, false}, // launcher (labels keep 10 points in white)
-    {clWhite, clBlack, 8, true, false},
-    {clBlack, clWhite, 8, false, true},
-    {clWhite, clBlack, 10, false, true},
-    {clBlack, clWhite, 10, false, true},
+    {Text::Stage::Off, clWhite, clWhite, 10}, // launcher (labels keep 10 points in white)
+    {Text::Stage::BlackOnWhite8, clWhite, clBlack, 8},
+    {Text::Stage::WhiteOnBlack8, clBlack, clWhite, 8},
+    {Text::Stage::BlackOnWhite10, clWhite, clBlack, 10},
+    {Text::Stage::WhiteOnBlack10, clBlack, clWhite, 10},
 };
 
 bool openWindow(TfrmMain &w, QSize size = QSize(1024, 768))
@@ -67,8 +65,7 @@ void checkStage(const TfrmMain &w, int stage)
 {
     const StageView &e = kStages[stage];
     QCOMPARE(w.textActive(), stage != 0);
-    QCOMPARE(w.textFirstStage(), e.first);
-    QCOMPARE(w.textLaterStage(), e.later);
+    QCOMPARE(w.textStage(), e.stage);
     QCOMPARE(w.Color(), e.window);
     QCOMPARE(w.pnlMain->Visible(), stage == 0);
     for (const TLabel *label : textLabels(w)) {
@@ -183,7 +180,6 @@ private slots:
     void overlappingLabelsTopmostTakesClick();
     void stagePixels_data();
     void stagePixels();
-    void recordFontSizes();
 };
 
 void TextWindowTest::stagesStepByOneClick_data()
@@ -203,6 +199,8 @@ void TextWindowTest::stagesStepByOneClick_data()
 
 // Start, then four clicks of one kind: stages 2, 3, 4, launcher. A second
 // run starts afresh at 8 points in black, never with the font the end left.
+// The labels' auto-size follows the font: the 10-point block is larger both
+// ways than the 8-point one.
 void TextWindowTest::stagesStepByOneClick()
 {
     QFETCH(ClickWay, way);
@@ -215,6 +213,7 @@ void TextWindowTest::stagesStepByOneClick()
         checkStage(w, 1);
         if (QTest::currentTestFailed())
             return;
+        const QSize eightPoints = w.lblCenter->size();
         for (int stage = 2; stage <= 5; ++stage) {
             QVERIFY2(clickOnce(w, way, label), "no point to click");
             checkStage(w, stage % 5);
@@ -222,6 +221,13 @@ void TextWindowTest::stagesStepByOneClick()
                 qWarning("run %d, after click %d", run + 1, stage - 1);
                 return;
             }
+            if (kStages[stage % 5].points == 10)
+                QVERIFY2(w.lblCenter->width() > eightPoints.width() && w.lblCenter->height() > eightPoints.height(),
+                         qPrintable(QStringLiteral("8 points %1 x %2, 10 points %3 x %4")
+                                        .arg(eightPoints.width())
+                                        .arg(eightPoints.height())
+                                        .arg(w.lblCenter->width())
+                                        .arg(w.lblCenter->height())));
         }
     }
 }
@@ -256,8 +262,7 @@ void TextWindowTest::finishWhileOffChangesNothing()
     w.FinishTextTest(w.lblCenter);
     w.FormClick(&w);
     QVERIFY(!w.textActive());
-    QVERIFY(!w.textFirstStage());
-    QVERIFY(!w.textLaterStage());
+    QCOMPARE(w.textStage(), Text::Stage::Off);
     QCOMPARE(w.Color(), clWhite);
     QVERIFY(w.pnlMain->Visible());
     QCOMPARE(labelRects(w), rects);
@@ -334,7 +339,8 @@ void TextWindowTest::placement()
 }
 
 // The window's resize handler moves only launcher controls: the labels stay
-// where they are until rule 2 places them for the new size.
+// where they are until the click into stage 3 (10 points, black on white)
+// places them for the new size.
 void TextWindowTest::resizeDuringTestMovesNothing()
 {
     TfrmMain w;
@@ -493,27 +499,6 @@ void TextWindowTest::stagePixels()
     QVERIFY(!shortLine.isEmpty());
     const int leftRoom = shortLine.left() - band.left(), rightRoom = band.right() - shortLine.right();
     QVERIFY2(std::abs(leftRoom - rightRoom) <= 3, qPrintable(QStringLiteral("%1 vs %2").arg(leftRoom).arg(rightRoom)));
-}
-
-// Prints the face and pixel size the labels draw with and their sizes.
-void TextWindowTest::recordFontSizes()
-{
-    TfrmMain w;
-    QVERIFY(openWindow(w));
-    w.imgTextBlackClick(nullptr);
-    for (int points : {8, 10}) {
-        if (points == 10) {
-            w.FinishTextTest(nullptr);
-            w.FinishTextTest(nullptr);
-        }
-        QCOMPARE(w.lblCenter->FontSize(), points);
-        const ResolvedFont f = FaceResolution::resolve(w.lblCenter->Font());
-        const bool strike = f.strike.isValid();
-        qInfo("%d pt: character height %d px, %s %s at %d px per em, cell %d px; label %d x %d", points,
-              w.lblCenter->Font().Height, qPrintable(strike ? f.strike.familyName() : f.font.family()),
-              strike ? "bitmap strike" : "vector face", strike ? int(f.strike.pixelSize()) : f.font.pixelSize(),
-              f.cellHeight, w.lblCenter->width(), w.lblCenter->height());
-    }
 }
 
 VELMORA_TEST_MAIN(TextWindowTest)

@@ -107,7 +107,7 @@ QImage AppIcon::image(int size)
 QIcon AppIcon::icon()
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48})
+    for (const int size : kSizes)
         icon.addPixmap(QPixmap::fromImage(image(size)));
     return icon;
 }

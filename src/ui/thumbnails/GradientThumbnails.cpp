@@ -1,5 +1,6 @@
 // Gradient ramps in miniature: sixteen bands of constant colour across or
 // down the content area, in the seven colour schemes of the gradient test.
+#include "patterns/Gradient.h"
 #include "ui/thumbnails/ThumbnailFamilies.h"
 
 #include <array>
@@ -51,16 +52,20 @@ QRgb schemeColour(const Scheme &scheme, int level)
     return qRgb(channel(scheme.channels[0]), channel(scheme.channels[1]), channel(scheme.channels[2]));
 }
 
-// The digit that ends the control's name.
-enum class RampDirection { AcrossRising = 1, DownRising = 2, AcrossFalling = 3, DownFalling = 4 };
+constexpr GradientDirection kDirections[] = {GradientDirection::AcrossRising, GradientDirection::DownRising,
+                                             GradientDirection::AcrossFalling, GradientDirection::DownFalling};
 
-constexpr RampDirection kDirections[] = {RampDirection::AcrossRising, RampDirection::DownRising,
-                                         RampDirection::AcrossFalling, RampDirection::DownFalling};
-
-QImage gradientPicture(const Scheme &scheme, RampDirection direction)
+// The digit that ends the control's name: the launcher numbers the four
+// directions 1 to 4, one below the codes its handlers pass.
+int nameDigit(GradientDirection direction)
 {
-    const bool across = direction == RampDirection::AcrossRising || direction == RampDirection::AcrossFalling;
-    const bool falling = direction == RampDirection::AcrossFalling || direction == RampDirection::DownFalling;
+    return int(direction) - int(GradientDirection::AcrossRising) + 1;
+}
+
+QImage gradientPicture(const Scheme &scheme, GradientDirection direction)
+{
+    const bool across = isAcross(direction);
+    const bool falling = isFalling(direction);
     // The colour of each column (or row) along the ramp, worked out once.
     std::array<QRgb, kRampLevels.size()> ramp{};
     for (std::size_t offset = 0; offset < ramp.size(); ++offset)
@@ -74,9 +79,9 @@ Entries ThumbnailFamilies::gradient()
 {
     Entries entries;
     for (const Scheme &scheme : kSchemes)
-        for (const RampDirection direction : kDirections)
+        for (const GradientDirection direction : kDirections)
             entries.push_back({QStringLiteral("imgGradient") + QLatin1String(scheme.infix) +
-                                   QString::number(int(direction)),
+                                   QString::number(nameDigit(direction)),
                                [&scheme, direction] { return gradientPicture(scheme, direction); }});
     return entries;
 }

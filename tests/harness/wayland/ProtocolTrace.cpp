@@ -1,5 +1,7 @@
 #include "harness/wayland/ProtocolTrace.h"
 
+#include "harness/TraceLog.h"
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -93,21 +95,12 @@ void ProtocolTrace::takeLine(const QByteArray &line)
 
 bool ProtocolTrace::waitUntil(const std::function<bool(const QList<Entry> &)> &done, int timeoutMs)
 {
-    return waitFor(
-        [&] {
-            update();
-            return done(entries_);
-        },
-        timeoutMs);
+    return waitForEntries<Entry>([this] { update(); }, entries_, done, timeoutMs);
 }
 
 QList<qsizetype> ProtocolTrace::positions(Kind kind) const
 {
-    QList<qsizetype> result;
-    for (qsizetype i = 0; i < entries_.size(); ++i)
-        if (entries_[i].kind == kind)
-            result.append(i);
-    return result;
+    return positionsOf(entries_, kind);
 }
 
 std::optional<qsizetype> ProtocolTrace::find(Kind kind, uint32_t time) const

@@ -1,5 +1,6 @@
 #include "harness/x11/ServerTrace.h"
 
+#include "harness/TraceLog.h"
 #include "harness/x11/X11Client.h"
 
 // Xlib last: its macros (None, Bool, Status, ...) would break Qt's headers.
@@ -74,21 +75,12 @@ void ServerTrace::mark()
 
 bool ServerTrace::waitUntil(const std::function<bool(const QList<Event> &)> &done, int timeoutMs)
 {
-    return waitFor(
-        [&] {
-            takeArrived();
-            return done(events_);
-        },
-        timeoutMs);
+    return waitForEntries<Event>([this] { takeArrived(); }, events_, done, timeoutMs);
 }
 
 QList<qsizetype> ServerTrace::positions(Kind kind) const
 {
-    QList<qsizetype> result;
-    for (qsizetype i = 0; i < events_.size(); ++i)
-        if (events_[i].kind == kind)
-            result.append(i);
-    return result;
+    return positionsOf(events_, kind);
 }
 
 } // namespace Harness
