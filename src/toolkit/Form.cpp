@@ -88,6 +88,13 @@ void TForm::showFullScreenOnPointerScreen()
         // the user works on.
         create();
         connect(windowHandle(), &QWindow::screenChanged, this, &TForm::followScreen, Qt::UniqueConnection);
+        // A compositor may answer the window's first commit with a size of
+        // its own choosing (none) before it answers the full-screen request,
+        // and the toolkit then draws the first buffer at the window's size.
+        // That size is the screen's, so that the first frame shown is already
+        // the full-screen launcher and not a smaller window.
+        if (QScreen *screen = windowHandle()->screen())
+            setGeometry(screen->geometry());
         show();
         if (!WaylandShell::requestFullScreen(windowHandle()))
             showFullScreen();
