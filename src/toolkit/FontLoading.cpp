@@ -8,7 +8,6 @@
 #include <QPointer>
 
 #include <utility>
-
 #include <vector>
 
 namespace {
