@@ -2,7 +2,49 @@
 
 #include "toolkit/ErrorReport.h"
 #include "toolkit/FontConfiguration.h"
+#include "toolkit/ScreenPresenter.h"
 #include "toolkit/ScreenScale.h"
+
+#include <QMouseEvent>
+#include <QWidget>
+#include <QPaintEvent>
+#include <QWindow>
+#include <QtGui/private/qeventpoint_p.h>
+
+#include <cmath>
+
+namespace {
+
+bool isMouseEvent(QEvent::Type type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+           type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+}
+
+QPointF floored(QPointF p)
+{
+    return QPointF(std::floor(p.x()), std::floor(p.y()));
+}
+
+// Device pixel (x, y) covers the positions from x to x + 1, and a position
+// in it acts on it. A Wayland output of fractional scale gives positions in
+// fractions of a device pixel, which the toolkit would round to the nearest
+// pixel edge when it looks for the widget under the pointer; each is taken
+// down to the corner of its pixel first, before any widget sees it.
+void toPixelCorner(QMouseEvent *event)
+{
+    for (qsizetype i = 0; i < event->pointCount(); ++i) {
+        QEventPoint &point = event->point(i);
+        if (point.position() == floored(point.position()) && point.globalPosition() == floored(point.globalPosition()))
+            continue;
+        QMutableEventPoint::detach(point);
+        QMutableEventPoint::setPosition(point, floored(point.position()));
+        QMutableEventPoint::setScenePosition(point, floored(point.scenePosition()));
+        QMutableEventPoint::setGlobalPosition(point, floored(point.globalPosition()));
+    }
+}
+
+} // namespace
 
 void Application::prepareExactPixels()
 {
@@ -25,6 +67,10 @@ bool Application::notify(QObject *receiver, QEvent *event)
     // toolkit first looks for a face: it keeps what it finds then.
     if (event->type() == QEvent::ToolTip)
         FontConfiguration::useSystem();
+    else if (event->type() == QEvent::Paint && receiver->isWidgetType())
+        ScreenPresenter::notePainted(static_cast<QWidget *>(receiver), static_cast<QPaintEvent *>(event)->region());
+    else if (isMouseEvent(event->type()) && receiver->isWindowType())
+        toPixelCorner(static_cast<QMouseEvent *>(event));
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

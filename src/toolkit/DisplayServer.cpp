@@ -1,6 +1,7 @@
 #include "toolkit/DisplayServer.h"
 
 #include "toolkit/PlatformWarning.h"
+#include "toolkit/ScreenScale.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -83,6 +84,6 @@ int DisplayServer::dotsPerInch(const QScreen *screen)
     if (!screen)
         return kBaseDotsPerInch;
     if (kind() == Kind::Wayland)
-        return int(std::lround(kBaseDotsPerInch * platformScale(screen)));
+        return int(std::lround(kBaseDotsPerInch * ScreenScale::deviceScale(screen)));
     return std::max(1, int(std::lround(screen->logicalDotsPerInchY())));
 }

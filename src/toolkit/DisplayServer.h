@@ -28,7 +28,7 @@ void sync();
 // output's buffer scale on Wayland.
 double platformScale(const QScreen *screen);
 // Dots per inch at which font points become device pixels on `screen`:
-// 96 times the output scale on Wayland, the X resource Xft.dpi on X11.
+// 96 times the output's exact scale on Wayland, the X resource Xft.dpi on X11.
 int dotsPerInch(const QScreen *screen);
 
 } // namespace DisplayServer

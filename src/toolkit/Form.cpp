@@ -98,6 +98,7 @@ void TForm::showFullScreenOnPointerScreen()
         show();
         if (!WaylandShell::requestFullScreen(windowHandle()))
             showFullScreen();
+        presenter_->windowShown();
         return;
     }
     QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
@@ -120,6 +121,7 @@ void TForm::showFullScreenOnPointerScreen()
 // the display server and shown full screen again, laid out in device pixels.
 void TForm::showAgainAtNewScale()
 {
+    presenter_->windowSurfaceGone();
     destroy();
     // The full-screen state belonged to the old window; the new one asks anew.
     setWindowState(windowState() & ~Qt::WindowFullScreen);

@@ -1,15 +1,27 @@
 #include "toolkit/ScreenPresenter.h"
 
 #include "toolkit/DisplayServer.h"
+#include "toolkit/ScreenScale.h"
+#include "toolkit/SurfaceScale.h"
+#include "toolkit/ViewportSurface.h"
 
+#include <QGuiApplication>
+#include <QHash>
 #include <QMetaObject>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformwindow.h>
 
 #include <xcb/xcb.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+
+struct wl_surface;
 
 namespace {
 
@@ -30,12 +42,20 @@ QRect alignedToPlatformPixels(const QRect &rect, const QWidget *window)
                  QPoint(up(rect.right() + 1) - 1, up(rect.bottom() + 1) - 1));
 }
 
+// The presenters whose windows draw through a viewport, by window.
+QHash<const QWidget *, ScreenPresenter *> &drawingThroughViewport()
+{
+    static QHash<const QWidget *, ScreenPresenter *> presenters;
+    return presenters;
+}
+
 } // namespace
 
 ScreenPresenter::ScreenPresenter(QWidget *window) : window_(window) {}
 
 ScreenPresenter::~ScreenPresenter()
 {
+    windowSurfaceGone();
     if (gc_ == 0)
         return;
     if (xcb_connection_t *connection = DisplayServer::x11Connection())
@@ -140,7 +160,9 @@ void ScreenPresenter::presentImage(const QRect &rect)
 
 void ScreenPresenter::presentNow()
 {
-    if (!unpresented_.isEmpty() && window_->isVisible())
+    if (viewport_)
+        presentThroughViewport(QRegion(unpresented_) + std::exchange(painted_, QRegion()));
+    else if (!unpresented_.isEmpty() && window_->isVisible())
         window_->repaint(alignedToPlatformPixels(unpresented_, window_));
     unpresented_ = QRect();
     DisplayServer::flush();
@@ -162,7 +184,10 @@ void ScreenPresenter::scheduleRefresh()
             if (!window)
                 return;
             refreshQueued_ = false;
-            window->update(alignedToPlatformPixels(stale_ | unpresented_, window));
+            if (viewport_)
+                presentThroughViewport(stale_ | unpresented_);
+            else
+                window->update(alignedToPlatformPixels(stale_ | unpresented_, window));
             stale_ = QRect();
             unpresented_ = QRect();
         },
@@ -172,4 +197,82 @@ void ScreenPresenter::scheduleRefresh()
 void ScreenPresenter::sync()
 {
     DisplayServer::sync();
+}
+
+void ScreenPresenter::windowShown()
+{
+    QWindow *window = window_->windowHandle();
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    if (!window || !native || DisplayServer::kind() != DisplayServer::Kind::Wayland)
+        return;
+    auto *surface = static_cast<wl_surface *>(native->nativeResourceForWindow("surface", window));
+    if (!surface)
+        return;
+    if (!surfaceScale_) {
+        // Applied from the event loop: a new scale may make the window anew,
+        // and with it this follower.
+        surfaceScale_ = SurfaceScale::follow(surface, [this](double scale) {
+            QPointer<QScreen> screen(window_->screen());
+            QMetaObject::invokeMethod(
+                qApp, [screen, scale] { ScreenScale::setPreferredScale(screen, scale); }, Qt::QueuedConnection);
+        });
+    }
+    if (!viewport_ && ScreenScale::drawsThroughViewport(window_->screen())) {
+        viewport_ = ViewportSurface::create(surface);
+        if (!viewport_)
+            return;
+        drawingThroughViewport().insert(window_, this);
+        presentThroughViewport(window_->rect());
+        lastSent_ = Clock::now();
+    }
+}
+
+void ScreenPresenter::windowSurfaceGone()
+{
+    drawingThroughViewport().remove(window_);
+    viewport_.reset();
+    surfaceScale_.reset();
+    painted_ = QRegion();
+}
+
+void ScreenPresenter::presentThroughViewport(const QRegion &region)
+{
+    const QWindow *window = window_->windowHandle();
+    if (!viewport_ || region.isEmpty() || !window || !window->handle())
+        return;
+    rendering_ = true;
+    viewport_->present(window_, region, window->handle()->geometry().size());
+    rendering_ = false;
+}
+
+void ScreenPresenter::notePainted(const QWidget *widget, const QRegion &region)
+{
+    if (drawingThroughViewport().isEmpty() || !widget)
+        return;
+    const QWidget *top = widget->window();
+    ScreenPresenter *presenter = drawingThroughViewport().value(top);
+    if (!presenter || presenter->rendering_)
+        return;
+    presenter->painted_ += region.translated(widget->mapTo(top, QPoint(0, 0)));
+    presenter->schedulePaintedPresent();
+}
+
+// What the toolkit painted reaches the viewport once the toolkit has painted
+// everything due: its paint events come one widget at a time.
+void ScreenPresenter::schedulePaintedPresent()
+{
+    if (paintedPresentQueued_)
+        return;
+    paintedPresentQueued_ = true;
+    QPointer<QWidget> window(window_);
+    QMetaObject::invokeMethod(
+        window_,
+        [this, window] {
+            if (!window)
+                return;
+            paintedPresentQueued_ = false;
+            presentThroughViewport(std::exchange(painted_, QRegion()));
+            DisplayServer::flush();
+        },
+        Qt::QueuedConnection);
 }

@@ -10,16 +10,24 @@
 //    drawn, or earlier when the connection's buffer fills;
 //  - everything else, and every area on other display servers (Wayland), is
 //    repainted from the surface: the changed rectangle, at most once per
-//    kPresentInterval, and then sent.
+//    kPresentInterval, and then sent;
+//  - on a Wayland output of fractional scale, the window's pixels reach the
+//    screen through a ViewportSurface instead of the toolkit's own surface:
+//    the changed rectangle is rendered into it, and so is every area the
+//    toolkit paints itself (see notePainted).
 // presentNow() sends whatever is still outstanding; LiveDrawingScope calls it
 // when a pattern is complete.
 #include "toolkit/Canvas.h"
 
 #include <QRect>
+#include <QRegion>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 
 class QWidget;
+class SurfaceScale;
+class ViewportSurface;
 
 class ScreenPresenter : public CanvasPresenter {
 public:
@@ -41,6 +49,20 @@ public:
     // Waits until the display server has handled every request sent so far.
     void sync();
 
+    // The window was shown and has its Wayland surface: follows the scale
+    // the compositor prefers for it, and shows its first picture through a
+    // viewport where the scale is fractional, so that it appears together
+    // with the window. Does nothing elsewhere.
+    void windowShown();
+    // The window's surface is about to go: so do the objects made for it.
+    void windowSurfaceGone();
+    // Whether the window's pixels go through a viewport now.
+    bool drawsThroughViewport() const { return viewport_ != nullptr; }
+    // The toolkit painted `region` of `widget`: where its window draws
+    // through a viewport, that region is rendered there too, from the event
+    // loop. Application::notify calls it for every paint event.
+    static void notePainted(const QWidget *widget, const QRegion &region);
+
 private:
     enum class DirectFills { Untried, Available, Unavailable };
     using Clock = std::chrono::steady_clock;
@@ -49,6 +71,8 @@ private:
     void fillDirect(const QRect &rect, QRgb rgb);
     bool presentDue() const;
     void scheduleRefresh();
+    void presentThroughViewport(const QRegion &region);
+    void schedulePaintedPresent();
 
     QWidget *window_;
     bool directEnabled_ = true;
@@ -64,4 +88,11 @@ private:
     QRect stale_;
     bool refreshQueued_ = false;
     Clock::time_point lastSent_{};
+    std::unique_ptr<SurfaceScale> surfaceScale_;
+    std::unique_ptr<ViewportSurface> viewport_;
+    // Painted by the toolkit and not yet rendered into the viewport.
+    QRegion painted_;
+    bool paintedPresentQueued_ = false;
+    // Set while the viewport renders, whose own paint events are not noted.
+    bool rendering_ = false;
 };

@@ -2,10 +2,15 @@
 
 #include "toolkit/DisplayServer.h"
 #include "toolkit/PlatformWarning.h"
+#include "toolkit/WaylandOutputs.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QScreen>
 #include <QWindow>
+
+#include <cmath>
+#include <optional>
 // The per-screen factor is the toolkit's own mechanism behind its
 // QT_SCREEN_SCALE_FACTORS setting; the function that sets it for a screen
 // while the application runs is not public. Checked against Qt 6.4
@@ -15,6 +20,49 @@
 #include <QtGui/private/qhighdpiscaling_p.h>
 
 namespace {
+
+// Scales closer than this are the same: an output's mode over its logical
+// size may miss the exact scale by a rounded logical pixel.
+constexpr double kSameScale = 1.0 / 240;
+
+// What is known of each screen, on the main thread.
+struct ScreenState {
+    std::optional<double> preferred; // from the compositor, for a window's surface
+    double target = 1;               // device pixels per logical pixel in effect
+};
+
+QHash<const QScreen *, ScreenState> &states()
+{
+    static QHash<const QScreen *, ScreenState> known;
+    return known;
+}
+
+// The scale widgets on `screen` are laid out for: the exact scale where it is
+// fractional and can be shown exactly, otherwise the display server's own.
+double targetScale(const QScreen *screen, double platformScale)
+{
+    WaylandOutputs *outputs = WaylandOutputs::instance();
+    if (!outputs)
+        return platformScale;
+    std::optional<double> exact = states().value(screen).preferred;
+    if (!exact)
+        exact = outputs->modeScale(screen);
+    if (!exact || std::abs(*exact - platformScale) < kSameScale)
+        return platformScale;
+    if (!outputs->canShowThroughViewport()) {
+        static PlatformWarning noViewport("the compositor offers no viewports; at a fractional output scale "
+                                          "windows are drawn at the next whole scale and shrunk by the compositor");
+        noViewport.say();
+        return platformScale;
+    }
+    return *exact;
+}
+
+void applyToAll()
+{
+    for (QScreen *screen : QGuiApplication::screens())
+        ScreenScale::applyTo(screen);
+}
 
 void follow(QScreen *screen)
 {
@@ -29,13 +77,40 @@ void follow(QScreen *screen)
 
 void ScreenScale::applyTo(QScreen *screen)
 {
-    if (!screen || qFuzzyCompare(screen->devicePixelRatio(), 1.0))
+    if (!screen)
         return;
     const double platformScale = DisplayServer::platformScale(screen);
     if (platformScale <= 0)
         return;
-    QHighDpiScaling::setScreenFactor(screen, 1.0 / platformScale);
+    const double target = targetScale(screen, platformScale);
+    states()[screen].target = target;
+    // The toolkit's ratio for the screen is its factor times the platform's
+    // scale: 1 at a whole scale, above 1 where a viewport shows the pixels.
+    if (qFuzzyCompare(screen->devicePixelRatio(), platformScale / target))
+        return;
+    QHighDpiScaling::setScreenFactor(screen, 1.0 / target);
     emit notifier().rescaled(screen);
+}
+
+void ScreenScale::setPreferredScale(QScreen *screen, double scale)
+{
+    if (!screen || scale <= 0)
+        return;
+    states()[screen].preferred = scale;
+    applyTo(screen);
+}
+
+bool ScreenScale::drawsThroughViewport(const QScreen *screen)
+{
+    return screen && std::abs(deviceScale(screen) - DisplayServer::platformScale(screen)) >= kSameScale;
+}
+
+double ScreenScale::deviceScale(const QScreen *screen)
+{
+    if (!screen)
+        return 1;
+    const auto known = states().constFind(screen);
+    return known != states().cend() ? known->target : DisplayServer::platformScale(screen);
 }
 
 ScreenScale::Notifier &ScreenScale::notifier()
@@ -49,12 +124,18 @@ void ScreenScale::keepDevicePixels()
     for (QScreen *screen : QGuiApplication::screens())
         follow(screen);
     QObject::connect(qApp, &QGuiApplication::screenAdded, qApp, &follow);
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, qApp,
+                     [](QScreen *screen) { states().remove(screen); });
+    // An output's new scale or logical size may come without a change the
+    // toolkit reports (the output's whole scale stays 2 from 1.25 to 2).
+    if (WaylandOutputs *outputs = WaylandOutputs::instance())
+        QObject::connect(outputs, &WaylandOutputs::outputChanged, qApp, &applyToAll, Qt::QueuedConnection);
 }
 
 void ScreenScale::checkDevicePixels(const QWindow *window)
 {
     static PlatformWarning scaled("a window has a device-pixel ratio other than 1 after the screen factor was set; "
                                   "patterns are drawn scaled");
-    if (window && !qFuzzyCompare(window->devicePixelRatio(), 1.0))
+    if (window && !qFuzzyCompare(window->devicePixelRatio(), 1.0) && !drawsThroughViewport(window->screen()))
         scaled.say();
 }

@@ -7,6 +7,16 @@
 // compositor's, so that positions, sizes and drawing are in device pixels
 // there as on a screen at scale 1. On X11 the display server applies no
 // scale, and nothing changes.
+//
+// An output may have a fractional scale (1.25, 1.5, 1.75), which Wayland
+// announces to the toolkit rounded up to a whole one. Its exact scale is the
+// one the compositor prefers for the window's surface where it says so
+// (SurfaceScale), otherwise the output's mode over its logical size
+// (WaylandOutputs). The factor is then the inverse of the exact scale, so
+// that widget coordinates are device pixels again; the toolkit draws such a
+// window scaled, and its pixels reach the screen through a ViewportSurface
+// instead (see drawsThroughViewport). A compositor without viewports keeps
+// the whole scale, and says so once on stderr.
 #include <QObject>
 
 class QScreen;
@@ -30,8 +40,17 @@ Notifier &notifier();
 void keepDevicePixels();
 // Makes `screen` one to one now.
 void applyTo(QScreen *screen);
+// The scale the compositor prefers for a window's surface on `screen`, which
+// outranks the output's own description.
+void setPreferredScale(QScreen *screen, double scale);
+// Whether windows on `screen` show their pixels through a ViewportSurface: the
+// screen's exact scale is fractional and the compositor offers viewports.
+bool drawsThroughViewport(const QScreen *screen);
+// Device pixels per unit of the display server's own coordinates on
+// `screen`: 1 on X11, the output's exact scale on Wayland.
+double deviceScale(const QScreen *screen);
 // Says once on stderr when `window` still has a device-pixel ratio other than
-// 1, that is when the private function that sets the factor no longer does
+// 1 without drawing through a viewport, that is when the private function that sets the factor no longer does
 // what it did in the Qt version it was checked against; the window then
 // draws scaled.
 void checkDevicePixels(const QWindow *window);

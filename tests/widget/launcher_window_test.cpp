@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QScreen>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <optional>
 #include <utility>
@@ -89,6 +90,8 @@ private slots:
     void finishRoutinesDoNothingWithoutATest();
     void gesturesEndAtTheLauncher_data();
     void gesturesEndAtTheLauncher();
+    void clickBetweenPixelEdges_data();
+    void clickBetweenPixelEdges();
     void keysDoNothing();
     void informationMessage_data();
     void informationMessage();
@@ -337,6 +340,44 @@ void LauncherWindowTest::gesturesEndAtTheLauncher()
     }
     QVERIFY(f.atLauncher());
     QCOMPARE(f.w.surface().pixel(0, 0), colorToRgb(clWhite));
+}
+
+// On a Wayland output of fractional scale a position comes in fractions of a
+// device pixel. A press anywhere inside a thumbnail's outermost pixel starts
+// its test, and one anywhere inside the panel's pixel beside it does not:
+// the toolkit alone would round 33.75 up to the panel's column 34, and -0.5
+// up to the thumbnail's column 0.
+void LauncherWindowTest::clickBetweenPixelEdges_data()
+{
+    QTest::addColumn<QPointF>("offset"); // from the thumbnail's top-left corner
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("last column, three quarters in") << QPointF(33.75, 17) << true;
+    QTest::newRow("last row, half way in") << QPointF(17, 33.5) << true;
+    QTest::newRow("first column, at its left edge") << QPointF(0, 17) << true;
+    QTest::newRow("the column before, half way in") << QPointF(-0.5, 17) << false;
+    QTest::newRow("the row above, a quarter from its end") << QPointF(17, -0.25) << false;
+    QTest::newRow("the column after, at its left edge") << QPointF(34, 17) << false;
+}
+
+void LauncherWindowTest::clickBetweenPixelEdges()
+{
+    QFETCH(QPointF, offset);
+    QFETCH(bool, starts);
+    WindowFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.w));
+    auto *image = f.w.pnlControl->findChild<TImage *>(QStringLiteral("imgGradientBR2"));
+    QVERIFY(image);
+    const QPointF at = QPointF(image->mapTo(&f.w, QPoint(0, 0))) + offset;
+    const QPointF global = QPointF(f.w.mapToGlobal(QPoint(0, 0))) + at;
+    using Delivery = QWindowSystemInterface::SynchronousDelivery;
+    QWindowSystemInterface::handleMouseEvent<Delivery>(f.window(), at, global, Qt::NoButton, Qt::NoButton,
+                                                       QEvent::MouseMove);
+    QWindowSystemInterface::handleMouseEvent<Delivery>(f.window(), at, global, Qt::LeftButton, Qt::LeftButton,
+                                                       QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<Delivery>(f.window(), at, global, Qt::NoButton, Qt::LeftButton,
+                                                       QEvent::MouseButtonRelease);
+    QCOMPARE(f.w.gradientActive(), starts);
+    QCOMPARE(f.atLauncher(), !starts);
 }
 
 void LauncherWindowTest::keysDoNothing()

@@ -1,0 +1,196 @@
+#include "toolkit/ViewportSurface.h"
+
+#include "toolkit/DisplayServer.h"
+#include "toolkit/WaylandOutputs.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <utility>
+
+#include <wayland-client.h>
+
+#include "viewporter-client-protocol.h"
+
+#include <poll.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+// Enough for one buffer on screen, one the compositor may still read and one
+// to draw into; more are made only when the compositor holds them all for
+// longer than kReleaseWaitMs.
+constexpr std::size_t kUsualBuffers = 3;
+constexpr int kReleaseWaitMs = 100;
+constexpr int kBytesPerPixel = 4;
+
+} // namespace
+
+// One shared-memory buffer of the window's device size. Its pixels are
+// XRGB8888, which is QImage::Format_RGB32 in memory.
+struct ViewportSurface::Buffer {
+    wl_buffer *buffer = nullptr;
+    void *memory = MAP_FAILED;
+    std::size_t bytes = 0;
+    QImage image;
+    // Given to the compositor and not yet released.
+    bool busy = false;
+    // What this buffer lacks of the window's latest picture.
+    QRegion missing;
+
+    ~Buffer()
+    {
+        if (buffer)
+            wl_buffer_destroy(buffer);
+        if (memory != MAP_FAILED)
+            munmap(memory, bytes);
+    }
+
+    static void release(void *data, wl_buffer *) { static_cast<Buffer *>(data)->busy = false; }
+    static constexpr wl_buffer_listener listener{release};
+
+    static std::unique_ptr<Buffer> make(wl_shm *shm, wl_event_queue *queue, QSize size)
+    {
+        auto made = std::make_unique<Buffer>();
+        const int stride = size.width() * kBytesPerPixel;
+        made->bytes = std::size_t(stride) * std::size_t(size.height());
+        const int fd = memfd_create("velmora-viewport", MFD_CLOEXEC);
+        if (fd < 0)
+            return nullptr;
+        if (ftruncate(fd, off_t(made->bytes)) != 0) {
+            close(fd);
+            return nullptr;
+        }
+        made->memory = mmap(nullptr, made->bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (made->memory == MAP_FAILED) {
+            close(fd);
+            return nullptr;
+        }
+        wl_shm_pool *pool = wl_shm_create_pool(shm, fd, int(made->bytes));
+        made->buffer = wl_shm_pool_create_buffer(pool, 0, size.width(), size.height(), stride, WL_SHM_FORMAT_XRGB8888);
+        wl_shm_pool_destroy(pool);
+        close(fd);
+        wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(made->buffer), queue);
+        wl_buffer_add_listener(made->buffer, &listener, made.get());
+        made->image = QImage(static_cast<uchar *>(made->memory), size.width(), size.height(), stride,
+                             QImage::Format_RGB32);
+        made->missing = QRegion(made->image.rect());
+        return made;
+    }
+};
+
+std::unique_ptr<ViewportSurface> ViewportSurface::create(wl_surface *parent)
+{
+    WaylandOutputs *outputs = WaylandOutputs::instance();
+    wl_display *display = DisplayServer::waylandDisplay();
+    if (!parent || !display || !outputs || !outputs->canShowThroughViewport())
+        return nullptr;
+    return std::unique_ptr<ViewportSurface>(new ViewportSurface(display, parent));
+}
+
+ViewportSurface::ViewportSurface(wl_display *display, wl_surface *parent)
+    : display_(display), queue_(wl_display_create_queue(display))
+{
+    WaylandOutputs *outputs = WaylandOutputs::instance();
+    surface_ = wl_compositor_create_surface(outputs->compositor());
+    subsurface_ = wl_subcompositor_get_subsurface(outputs->subcompositor(), surface_, parent);
+    wl_subsurface_set_desync(subsurface_);
+    viewport_ = wp_viewporter_get_viewport(outputs->viewporter(), surface_);
+    // Every pointer event goes through to the window's own surface.
+    wl_region *none = wl_compositor_create_region(outputs->compositor());
+    wl_surface_set_input_region(surface_, none);
+    wl_region_destroy(none);
+}
+
+ViewportSurface::~ViewportSurface()
+{
+    buffers_.clear();
+    wp_viewport_destroy(viewport_);
+    wl_subsurface_destroy(subsurface_);
+    wl_surface_destroy(surface_);
+    wl_display_flush(display_);
+    wl_event_queue_destroy(queue_);
+}
+
+// Dispatches the releases already read, after reading what the socket holds
+// now; waits up to `timeoutMs` for something to read when none is free.
+void ViewportSurface::dispatchReleases(int timeoutMs)
+{
+    while (wl_display_prepare_read_queue(display_, queue_) != 0)
+        wl_display_dispatch_queue_pending(display_, queue_);
+    wl_display_flush(display_);
+    pollfd socket{wl_display_get_fd(display_), POLLIN, 0};
+    if (poll(&socket, 1, timeoutMs) > 0)
+        wl_display_read_events(display_);
+    else
+        wl_display_cancel_read(display_);
+    wl_display_dispatch_queue_pending(display_, queue_);
+}
+
+ViewportSurface::Buffer *ViewportSurface::freeBuffer(QSize size)
+{
+    auto findFree = [this]() -> Buffer * {
+        for (const auto &buffer : buffers_)
+            if (!buffer->busy)
+                return buffer.get();
+        return nullptr;
+    };
+    dispatchReleases(0);
+    Buffer *free = findFree();
+    using Clock = std::chrono::steady_clock;
+    const auto giveUp = Clock::now() + std::chrono::milliseconds(kReleaseWaitMs);
+    while (!free && buffers_.size() >= kUsualBuffers && Clock::now() < giveUp) {
+        dispatchReleases(kReleaseWaitMs);
+        free = findFree();
+    }
+    if (free)
+        return free;
+    std::unique_ptr<Buffer> made = Buffer::make(WaylandOutputs::instance()->shm(), queue_, size);
+    if (!made)
+        return nullptr;
+    buffers_.push_back(std::move(made));
+    return buffers_.back().get();
+}
+
+void ViewportSurface::resize(QSize size, QSize logicalSize)
+{
+    if (size != size_)
+        buffers_.clear();
+    size_ = size;
+    if (logicalSize != logicalSize_) {
+        logicalSize_ = logicalSize;
+        wp_viewport_set_destination(viewport_, logicalSize.width(), logicalSize.height());
+    }
+}
+
+void ViewportSurface::present(QWidget *window, const QRegion &region, QSize logicalSize)
+{
+    const QSize size = window->size();
+    if (size.isEmpty() || logicalSize.isEmpty())
+        return;
+    const bool resized = size != size_ || logicalSize != logicalSize_;
+    resize(size, logicalSize);
+    const QRegion changed = resized ? QRegion(QRect(QPoint(0, 0), size)) : region & QRect(QPoint(0, 0), size);
+    if (changed.isEmpty())
+        return;
+    for (const auto &buffer : buffers_)
+        buffer->missing += changed;
+    Buffer *buffer = freeBuffer(size);
+    if (!buffer)
+        return;
+    // The region's bounding rectangle is rendered from its top-left corner,
+    // which is placed at the same point of the buffer.
+    const QRegion missing = std::exchange(buffer->missing, QRegion());
+    window->render(&buffer->image, missing.boundingRect().topLeft(), missing,
+                   QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    wl_surface_attach(surface_, buffer->buffer, 0, 0);
+    for (const QRect &rect : changed)
+        wl_surface_damage_buffer(surface_, rect.x(), rect.y(), rect.width(), rect.height());
+    wl_surface_commit(surface_);
+    buffer->busy = true;
+    wl_display_flush(display_);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// A window's pixels shown one buffer pixel to one device pixel on a Wayland
+// output of fractional scale.
+//
+// The toolkit draws such a window at the output's scale rounded up to a
+// whole number, and the compositor shrinks that picture onto the device
+// pixels. A ViewportSurface is a sub-surface of the window's own surface,
+// stacked over all of it: its buffers are the window's size in device
+// pixels, attached at buffer scale 1, and a viewport shows each at the
+// window's logical size, so the compositor places every buffer pixel on one
+// device pixel. It takes no input: pointer events go to the window's surface
+// beneath it, as before.
+//
+// The sub-surface is desynchronised: what is presented reaches the screen
+// without waiting for the window's own commits, except the first buffer,
+// which shows together with the window's first one.
+#include <QRegion>
+#include <QSize>
+
+#include <memory>
+#include <vector>
+
+struct wl_buffer;
+struct wl_display;
+struct wl_event_queue;
+struct wl_subsurface;
+struct wl_surface;
+struct wp_viewport;
+class QWidget;
+
+class ViewportSurface {
+public:
+    // Over `parent`, the window's own surface. Null when the compositor
+    // lacks what it needs (see WaylandOutputs::canShowThroughViewport).
+    static std::unique_ptr<ViewportSurface> create(wl_surface *parent);
+    ~ViewportSurface();
+    ViewportSurface(const ViewportSurface &) = delete;
+    ViewportSurface &operator=(const ViewportSurface &) = delete;
+
+    // Renders `region` of `window` (the whole of it when the window's size
+    // changed) into a buffer of `window`'s size and shows it at
+    // `logicalSize`. The window's coordinates are device pixels.
+    void present(QWidget *window, const QRegion &region, QSize logicalSize);
+
+private:
+    struct Buffer;
+    ViewportSurface(wl_display *display, wl_surface *parent);
+    Buffer *freeBuffer(QSize size);
+    void dispatchReleases(int timeoutMs);
+    void resize(QSize size, QSize logicalSize);
+
+    wl_display *display_;
+    // Buffer releases come on a queue of the presenter's own, which it reads
+    // itself: the pattern being drawn keeps the main thread from the
+    // toolkit's queue until it is complete.
+    wl_event_queue *queue_;
+    wl_surface *surface_ = nullptr;
+    wl_subsurface *subsurface_ = nullptr;
+    wp_viewport *viewport_ = nullptr;
+    QSize size_;
+    QSize logicalSize_;
+    std::vector<std::unique_ptr<Buffer>> buffers_;
+};
