@@ -6,9 +6,12 @@
 #include "toolkit/ScreenScale.h"
 
 #include <QMouseEvent>
-#include <QWidget>
 #include <QPaintEvent>
+#include <QWidget>
 #include <QWindow>
+// The points of a pointer event are set through the toolkit's private
+// mutator; checked against Qt 6.4 (VELMORA_CHECKED_QT_VERSION in the top
+// CMakeLists.txt).
 #include <QtGui/private/qeventpoint_p.h>
 
 #include <cmath>
