@@ -169,29 +169,41 @@ void ScreenPresenter::presentNow()
     lastSent_ = Clock::now();
 }
 
-// Once the drawing handler has returned, whatever was not yet repainted is,
-// and the toolkit's own copy of the window (which it shows again on expose)
-// is refreshed from the surface where the X server was filled directly.
-void ScreenPresenter::scheduleRefresh()
+// Runs `step` from the event loop, once however often it is asked for
+// before then; `queued` says it is asked for.
+void ScreenPresenter::queueOnce(bool &queued, void (ScreenPresenter::*step)())
 {
-    if (refreshQueued_)
+    if (queued)
         return;
-    refreshQueued_ = true;
+    queued = true;
     QPointer<QWidget> window(window_);
     QMetaObject::invokeMethod(
         window_,
-        [this, window] {
+        [this, window, &queued, step] {
             if (!window)
                 return;
-            refreshQueued_ = false;
-            if (viewport_)
-                presentThroughViewport(stale_ | unpresented_);
-            else
-                window->update(alignedToPlatformPixels(stale_ | unpresented_, window));
-            stale_ = QRect();
-            unpresented_ = QRect();
+            queued = false;
+            (this->*step)();
         },
         Qt::QueuedConnection);
+}
+
+void ScreenPresenter::scheduleRefresh()
+{
+    queueOnce(refreshQueued_, &ScreenPresenter::refresh);
+}
+
+// Once the drawing handler has returned, whatever was not yet repainted is,
+// and the toolkit's own copy of the window (which it shows again on expose)
+// is refreshed from the surface where the X server was filled directly.
+void ScreenPresenter::refresh()
+{
+    if (viewport_)
+        presentThroughViewport(stale_ | unpresented_);
+    else
+        window_->update(alignedToPlatformPixels(stale_ | unpresented_, window_));
+    stale_ = QRect();
+    unpresented_ = QRect();
 }
 
 void ScreenPresenter::sync()
@@ -261,18 +273,11 @@ void ScreenPresenter::notePainted(const QWidget *widget, const QRegion &region)
 // everything due: its paint events come one widget at a time.
 void ScreenPresenter::schedulePaintedPresent()
 {
-    if (paintedPresentQueued_)
-        return;
-    paintedPresentQueued_ = true;
-    QPointer<QWidget> window(window_);
-    QMetaObject::invokeMethod(
-        window_,
-        [this, window] {
-            if (!window)
-                return;
-            paintedPresentQueued_ = false;
-            presentThroughViewport(std::exchange(painted_, QRegion()));
-            DisplayServer::flush();
-        },
-        Qt::QueuedConnection);
+    queueOnce(paintedPresentQueued_, &ScreenPresenter::presentPainted);
+}
+
+void ScreenPresenter::presentPainted()
+{
+    presentThroughViewport(std::exchange(painted_, QRegion()));
+    DisplayServer::flush();
 }

@@ -70,9 +70,12 @@ private:
     bool initDirect();
     void fillDirect(const QRect &rect, QRgb rgb);
     bool presentDue() const;
+    void queueOnce(bool &queued, void (ScreenPresenter::*step)());
     void scheduleRefresh();
+    void refresh();
     void presentThroughViewport(const QRegion &region);
     void schedulePaintedPresent();
+    void presentPainted();
 
     QWidget *window_;
     bool directEnabled_ = true;
