@@ -25,6 +25,7 @@
 #include <QList>
 #include <QPointF>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -44,6 +45,8 @@ public:
     struct Output {
         QString name;  // "HEADLESS-1"
         QRect logical; // place and size in the layout, logical pixels
+        QSize mode;    // device pixels
+        bool operator==(const Output &) const = default;
     };
 
     VirtualPointer();
