@@ -1,4 +1,4 @@
-#include "support/StartupWatch.h"
+#include "support/X11StartupWatch.h"
 
 #include <QHashFunctions>
 
@@ -21,15 +21,15 @@ constexpr int kListenerPollMs = 5;
 
 } // namespace
 
-struct StartupWatch::SharedImage {
+struct X11StartupWatch::SharedImage {
     XShmSegmentInfo segment{};
     XImage *image = nullptr;
     bool attached = false;
 };
 
-StartupWatch::StartupWatch() : shared_(std::make_unique<SharedImage>()) {}
+X11StartupWatch::X11StartupWatch() : shared_(std::make_unique<SharedImage>()) {}
 
-StartupWatch::~StartupWatch()
+X11StartupWatch::~X11StartupWatch()
 {
     stopListening();
     if (shared_->attached) {
@@ -48,7 +48,7 @@ StartupWatch::~StartupWatch()
         XCloseDisplay(screen_);
 }
 
-bool StartupWatch::open(const QString &display)
+bool X11StartupWatch::open(const QString &display)
 {
     const QByteArray name = display.toLocal8Bit();
     screen_ = XOpenDisplay(name.constData());
@@ -78,7 +78,7 @@ bool StartupWatch::open(const QString &display)
     return shared_->attached;
 }
 
-void StartupWatch::watchForMap()
+void X11StartupWatch::watchForMap()
 {
     stopListening();
     mapped_ = false;
@@ -106,7 +106,7 @@ void StartupWatch::watchForMap()
     });
 }
 
-void StartupWatch::stopListening()
+void X11StartupWatch::stopListening()
 {
     stop_ = true;
     if (listener_.joinable())
@@ -117,7 +117,7 @@ void StartupWatch::stopListening()
     }
 }
 
-std::optional<StartupWatch::Clock::time_point> StartupWatch::firstMap()
+std::optional<X11StartupWatch::Clock::time_point> X11StartupWatch::firstMap()
 {
     stopListening();
     if (!mapped_)
@@ -125,33 +125,12 @@ std::optional<StartupWatch::Clock::time_point> StartupWatch::firstMap()
     return mapTime_;
 }
 
-quint64 StartupWatch::screenPrint()
+quint64 X11StartupWatch::screenPrint()
 {
     XImage *image = shared_->image;
     if (!XShmGetImage(screen_, DefaultRootWindow(screen_), image, 0, 0, AllPlanes))
         return 0;
     return qHashBits(image->data, std::size_t(image->bytes_per_line) * std::size_t(image->height));
-}
-
-std::optional<StartupWatch::Clock::time_point> StartupWatch::waitUntilSettled(quint64 before,
-                                                                              std::chrono::milliseconds limit)
-{
-    const Clock::time_point start = Clock::now();
-    quint64 last = before;
-    std::optional<Clock::time_point> since;
-    for (Clock::time_point next = start;; next = std::max(next + kGrabInterval, Clock::now())) {
-        std::this_thread::sleep_until(next);
-        const Clock::time_point now = Clock::now();
-        const quint64 print = screenPrint();
-        if (print != last) {
-            last = print;
-            since = print != before ? std::optional(now) : std::nullopt;
-        } else if (since && now - *since >= kQuietPeriod) {
-            return since;
-        }
-        if (now - start > limit)
-            return std::nullopt;
-    }
 }
 
 } // namespace Bench
