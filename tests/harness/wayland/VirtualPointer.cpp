@@ -274,9 +274,11 @@ bool VirtualPointer::motion(QPointF p, uint32_t notBefore)
     return roundTrip();
 }
 
-// One step is what a wl_fixed coordinate resolves at scale 1; a client at a
-// larger scale sees it as less than a device pixel. The way back is to the
-// very point the nudge left.
+// One step is what a wl_fixed coordinate resolves: at scale s it is s / 256
+// of a device pixel, far less than the quarter of a pixel that
+// WaylandClient keeps between the pointer and its device pixel's edge, so a
+// client sees the motion and the pointer stays in its pixel at any scale
+// sway offers. The way back is to the very point the nudge left.
 uint32_t VirtualPointer::nudge()
 {
     QPointF to;
