@@ -155,11 +155,13 @@ std::optional<QList<TopLevel>> WaylandClient::topLevels() const
 {
     if (!server_)
         return std::nullopt;
+    const QList<SwayCompositor::Window> windows = compositor().windows();
     QHash<QString, double> scales;
-    for (const SwayCompositor::Output &output : compositor().outputs())
-        scales.insert(output.name, output.scale);
+    if (!windows.isEmpty())
+        for (const SwayCompositor::Output &output : compositor().outputs())
+            scales.insert(output.name, output.scale);
     QList<TopLevel> result;
-    for (const SwayCompositor::Window &w : compositor().windows()) {
+    for (const SwayCompositor::Window &w : windows) {
         const double scale = scales.value(w.output, server_->scale());
         TopLevel window;
         window.id = static_cast<unsigned long>(w.id);
