@@ -17,8 +17,12 @@
 //     the screen;
 // and the ratio of the first to the last.
 //
+// A screen given as WxH@S is measured on sway alone, its output at scale S:
+// 2880x1800@1.5 is the device size of a 1920 x 1200 logical output.
+//
 //   box_bench                          1024x768 and 1920x1080, both servers
-//   box_bench [--backend=x11|wayland] [WxH ...]
+//   box_bench [--backend=x11|wayland] [WxH[@scale] ...]
+//   box_bench 2880x1800@1.5
 #include "support/BenchSupport.h"
 #include "patterns/IntensiveBox.h"
 #include "toolkit/ScreenPresenter.h"
@@ -34,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -117,13 +122,16 @@ void bareFills(xcb_connection_t *conn, xcb_window_t window, int width, int heigh
     xcb_free_gc(conn, gc);
 }
 
-// Runs on the display named in DISPLAY, whose screen is `size`.
-int measure(int &argc, char **argv, QSize size)
+// Runs on the display server the environment names, whose screen is
+// `device` pixels.
+int measure(int &argc, char **argv, QSize device)
 {
     Bench::WindowOnScreen session(argc, argv);
     TfrmMain &w = session.window;
-    if (!session.ready(size))
+    const std::optional<QSize> drawn = session.ready(device);
+    if (!drawn)
         return 1;
+    const QSize size = *drawn;
     const bool direct = w.presenter()->directAvailable();
     const QString serverStat = serverStatPath();
 
@@ -147,8 +155,8 @@ int measure(int &argc, char **argv, QSize size)
         // the black second frame, and the centre.
         const QImage grab = Bench::screenUnder(w);
         const QPoint centre(size.width() / 2, size.height() / 2);
-        shown = shown && grab.pixel(0, 0) == colorToRgb(clWhite) && grab.pixel(5, 5) == colorToRgb(clBlack) &&
-                grab.pixel(centre) == w.surface().pixel(centre);
+        shown = shown && grab.size() == size && grab.pixel(0, 0) == colorToRgb(clWhite) &&
+                grab.pixel(5, 5) == colorToRgb(clBlack) && grab.pixel(centre) == w.surface().pixel(centre);
         w.FormClick(&w);
         session.settle();
     }

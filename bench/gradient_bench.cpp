@@ -14,8 +14,13 @@
 //     Wayland;
 //   - the drawing function alone on an image, nothing sent to the screen.
 //
+// A screen given as WxH@S is measured on sway alone, its output at scale S
+// (the figures are then for the window's own size, which a note gives where
+// it is not the output's).
+//
 //   gradient_bench                         1920x1080, both servers
-//   gradient_bench [--backend=x11|wayland] [WxH ...]
+//   gradient_bench [--backend=x11|wayland] [WxH[@scale] ...]
+//   gradient_bench 2880x1800@1.5
 #include "support/BenchSupport.h"
 #include "patterns/Gradient.h"
 #include "toolkit/ScreenPresenter.h"
@@ -25,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -76,13 +82,16 @@ double timeImageOnly(QSize size, const Entry &entry)
     return Bench::median(runs);
 }
 
-// Runs on the display server the environment names; the screen is `size`.
-int measure(int &argc, char **argv, QSize size)
+// Runs on the display server the environment names; the screen is
+// `screen` device pixels.
+int measure(int &argc, char **argv, QSize screen)
 {
     Bench::WindowOnScreen session(argc, argv);
     TfrmMain &w = session.window;
-    if (!session.ready(size))
+    const std::optional<QSize> drawn = session.ready(screen);
+    if (!drawn)
         return 1;
+    const QSize size = *drawn;
     const bool direct = w.presenter()->directAvailable();
     std::printf("  direct X fills available: %s\n", direct ? "yes" : "no");
 

@@ -1,6 +1,6 @@
-// Start-up time and idle memory of the program on a real X server, beside
-// an empty full-screen Qt widget (bench/empty_window.cpp), the floor for any
-// Qt Widgets program here.
+// Start-up time and idle memory of the program on a real X server and on a
+// real Wayland compositor, beside an empty full-screen Qt widget
+// (bench/empty_window.cpp), the floor for any Qt Widgets program here.
 //
 // On one Xvfb at 1024x768 with no window manager it prints:
 //   - the median time from the start of main() to the end of the launcher's
@@ -14,6 +14,10 @@
 //     first read-back of the final picture), the program's times as a
 //     multiple of the empty widget's, and the idle resident memory of each
 //     once the screen has been still for a second.
+// Then the same starts on a headless sway at 1024x768, scale 1: the first
+// map is sway's window event for the window (sent once it has committed a
+// picture), and the screen is read back with grim, as often as a read allows
+// (see SwayStartupWatch).
 // With VELMORA_BASELINE_BIN naming another build of the program, that build
 // is started in the same turns and printed as a third row;
 // VELMORA_STARTUP_RUNS sets how many times each is started (7 unless set). Wall-clock times
@@ -22,10 +26,12 @@
 //   startup_bench
 #include "harness/AppProcess.h"
 #include "harness/ScreenChecks.h"
+#include "harness/wayland/SwayServer.h"
 #include "harness/x11/X11Client.h"
 #include "harness/x11/XvfbServer.h"
 #include "support/BenchSupport.h"
-#include "support/StartupWatch.h"
+#include "support/SwayStartupWatch.h"
+#include "support/X11StartupWatch.h"
 
 #include "app/Startup.h"
 #include "toolkit/ScreenPresenter.h"
@@ -132,22 +138,31 @@ bool showsEmptyWidget(const QImage &screen)
     return true;
 }
 
-// Starts `program` on `server`, times its first map and its settled screen,
-// reads its idle memory and ends it.
-std::optional<StartFigures> startOnce(const Program &program, const XvfbServer &server, Bench::StartupWatch &watch,
-                                      X11Client &x, quint64 emptyScreen)
+// Where the programs are started and how their starts are watched: a
+// display server, a watch of it, a read of its screen, and what the
+// programs are given besides the server's own environment.
+struct Stage {
+    const DisplayServer &server;
+    Bench::StartupWatch &watch;
+    std::function<QImage()> grab;
+    QStringList environment;
+};
+
+// Starts `program` on the stage's server, times its first map and its
+// settled screen, reads its idle memory and ends it.
+std::optional<StartFigures> startOnce(const Program &program, const Stage &stage, quint64 emptyScreen)
 {
     qputenv("VELMORA_BIN", program.binary.toLocal8Bit());
-    watch.watchForMap();
+    stage.watch.watchForMap();
     AppProcess process;
     const auto forked = Bench::StartupWatch::Clock::now();
-    if (!process.start(server)) {
+    if (!process.start(stage.server, stage.environment)) {
         std::fprintf(stderr, "%s: %s\n", program.name, qPrintable(process.errorString()));
         return std::nullopt;
     }
-    const auto settled = watch.waitUntilSettled(emptyScreen, std::chrono::seconds(20));
-    const auto mapped = watch.firstMap();
-    if (!settled || !mapped || !program.shows(x.grab())) {
+    const auto settled = stage.watch.waitUntilSettled(emptyScreen, std::chrono::seconds(20));
+    const auto mapped = stage.watch.firstMap();
+    if (!settled || !mapped || !program.shows(stage.grab())) {
         std::fprintf(stderr, "%s: %s\n", program.name,
                      !mapped ? "no window was mapped" : !settled ? "the screen did not settle" : "wrong picture");
         return std::nullopt;
@@ -161,9 +176,9 @@ std::optional<StartFigures> startOnce(const Program &program, const XvfbServer &
     figures.residentMB = Bench::residentKiB(process.pid()) / 1024.0;
     process.kill();
     process.waitForExit(5000);
-    // The next start begins on the bare root window again.
+    // The next start begins on the bare screen again.
     const QDeadlineTimer deadline(5000);
-    while (watch.screenPrint() != emptyScreen && !deadline.hasExpired())
+    while (stage.watch.screenPrint() != emptyScreen && !deadline.hasExpired())
         QThread::msleep(5);
     return figures;
 }
@@ -174,6 +189,39 @@ double medianOf(const std::vector<StartFigures> &runs, double StartFigures::*fie
     for (const StartFigures &run : runs)
         values.push_back(run.*field);
     return Bench::median(values);
+}
+
+
+// Starts every program `runs` times on the stage, in turns, so that a change
+// of the machine's load falls on all alike, and prints their median times
+// and memory under `heading`, and the program's as a multiple of the empty
+// widget's. False if a start failed.
+bool timeStarts(std::vector<Program> programs, const Stage &stage, int runs, const char *heading)
+{
+    const quint64 emptyScreen = stage.watch.screenPrint();
+    for (int run = 0; run < runs; ++run) {
+        for (Program &program : programs) {
+            const std::optional<StartFigures> figures = startOnce(program, stage, emptyScreen);
+            if (!figures)
+                return false;
+            program.runs.push_back(*figures);
+        }
+    }
+    std::printf("fork to first map and to settled screen, %s, median of %d:\n", heading, runs);
+    std::printf("  %-16s %10s %10s %12s\n", "program", "first map", "settled", "idle memory");
+    for (const Program &program : programs)
+        std::printf("  %-16s %7.1f ms %7.1f ms %9.1f MB\n", program.name,
+                    medianOf(program.runs, &StartFigures::firstMap) * 1e3,
+                    medianOf(program.runs, &StartFigures::settled) * 1e3,
+                    medianOf(program.runs, &StartFigures::residentMB));
+    const Program &velmora = programs[0];
+    const Program &empty = programs[1];
+    std::printf("  %-16s %9.2fx %9.2fx %11.2fx\n", "velmora / empty",
+                medianOf(velmora.runs, &StartFigures::firstMap) / medianOf(empty.runs, &StartFigures::firstMap),
+                medianOf(velmora.runs, &StartFigures::settled) / medianOf(empty.runs, &StartFigures::settled),
+                medianOf(velmora.runs, &StartFigures::residentMB) / medianOf(empty.runs, &StartFigures::residentMB));
+    std::fflush(stdout);
+    return true;
 }
 
 } // namespace
@@ -215,12 +263,6 @@ int main(int argc, char **argv)
                 "(runs %.1f .. %.1f ms)\n",
                 Bench::median(inProcess) * 1e3, inProcess.front() * 1e3, inProcess.back() * 1e3);
 
-    X11Client x;
-    Bench::StartupWatch watch;
-    if (!x.open(server.display()) || !watch.open(server.display()))
-        return 1;
-    x.move(0, 0);
-    const quint64 emptyScreen = watch.screenPrint();
     std::vector<Program> programs = {
         {"velmora", velmoraBinary, showsLauncher, {}},
         {"empty Qt widget", QStringLiteral(EMPTY_WINDOW_BIN_PATH), showsEmptyWidget, {}},
@@ -228,27 +270,28 @@ int main(int argc, char **argv)
     // Another build of the program to compare with, timed in the same turns.
     if (!qEnvironmentVariableIsEmpty("VELMORA_BASELINE_BIN"))
         programs.push_back({"baseline", qEnvironmentVariable("VELMORA_BASELINE_BIN"), showsLauncher, {}});
-    // In turns, so that a change of the machine's load falls on both alike.
-    for (int run = 0; run < runs; ++run) {
-        for (Program &program : programs) {
-            const std::optional<StartFigures> figures = startOnce(program, server, watch, x, emptyScreen);
-            if (!figures)
-                return 1;
-            program.runs.push_back(*figures);
-        }
+
+    {
+        // Closed before the server stops.
+        X11Client x;
+        Bench::X11StartupWatch watch;
+        if (!x.open(server.display()) || !watch.open(server.display()))
+            return 1;
+        x.move(0, 0);
+        if (!timeStarts(programs, {server, watch, [&x] { return x.grab(); }, {}}, runs,
+                        "Xvfb 1024x768, no window manager"))
+            return 1;
     }
-    std::printf("fork to first map and to settled screen, Xvfb 1024x768, no window manager, median of %d:\n", runs);
-    std::printf("  %-16s %10s %10s %12s\n", "program", "first map", "settled", "idle memory");
-    for (const Program &program : programs)
-        std::printf("  %-16s %7.1f ms %7.1f ms %9.1f MB\n", program.name,
-                    medianOf(program.runs, &StartFigures::firstMap) * 1e3,
-                    medianOf(program.runs, &StartFigures::settled) * 1e3,
-                    medianOf(program.runs, &StartFigures::residentMB));
-    const Program &velmora = programs[0];
-    const Program &empty = programs[1];
-    std::printf("  %-16s %9.2fx %9.2fx %11.2fx\n", "velmora / empty",
-                medianOf(velmora.runs, &StartFigures::firstMap) / medianOf(empty.runs, &StartFigures::firstMap),
-                medianOf(velmora.runs, &StartFigures::settled) / medianOf(empty.runs, &StartFigures::settled),
-                medianOf(velmora.runs, &StartFigures::residentMB) / medianOf(empty.runs, &StartFigures::residentMB));
-    return 0;
+    server.stop();
+
+    // The same on sway, at scale 1 and without the protocol log that the
+    // tests read, which would slow every request down.
+    SwayServer sway;
+    if (!sway.start({QSize(1024, 768)})) {
+        std::fprintf(stderr, "cannot start sway: %s\n", qPrintable(sway.errorString()));
+        return 1;
+    }
+    Bench::SwayStartupWatch watch(sway.compositor());
+    const Stage stage{sway, watch, [&watch] { return watch.grab(); }, {QStringLiteral("WAYLAND_DEBUG=")}};
+    return timeStarts(programs, stage, runs, "sway 1024x768 at scale 1, headless, pixman renderer") ? 0 : 1;
 }

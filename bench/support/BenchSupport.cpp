@@ -50,11 +50,30 @@ QImage screenUnder(TfrmMain &window)
 }
 
 namespace {
+
+// A screen to measure on: its size in device pixels and the output's scale.
+struct Screen {
+    QSize size;
+    double scale = 1;
+};
+
+// "WxH", or "WxH@S" with the output's scale; a null size if neither.
+Screen parseScreen(const QString &text)
+{
+    const auto match = QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)(?:@(\\d+(?:\\.\\d+)?))?$")).match(text);
+    if (!match.hasMatch())
+        return {};
+    const double scale = match.captured(3).isEmpty() ? 1.0 : match.captured(3).toDouble();
+    if (scale <= 0)
+        return {};
+    return {QSize(match.captured(1).toInt(), match.captured(2).toInt()), scale};
+}
+
 QSize parseSize(const QString &text)
 {
-    const auto match = QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(text);
-    return match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
+    return parseScreen(text).size;
 }
+
 } // namespace
 
 int runOnEachScreen(int argc, char **argv, const QList<QSize> &defaultSizes, const char *title,
@@ -66,7 +85,7 @@ int runOnEachScreen(int argc, char **argv, const QList<QSize> &defaultSizes, con
     }
 
     QCoreApplication app(argc, argv);
-    QList<QSize> sizes;
+    QList<Screen> screens;
     QList<Harness::Backend> backends = {Harness::Backend::X11, Harness::Backend::Wayland};
     for (int i = 1; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
@@ -78,26 +97,36 @@ int runOnEachScreen(int argc, char **argv, const QList<QSize> &defaultSizes, con
             backends = {Harness::Backend::Wayland};
             continue;
         }
-        const QSize size = parseSize(argument);
-        if (!size.isValid()) {
-            std::fprintf(stderr, "usage: %s [--backend=x11|--backend=wayland] [WxH ...]\n", argv[0]);
+        const Screen screen = parseScreen(argument);
+        if (!screen.size.isValid()) {
+            std::fprintf(stderr, "usage: %s [--backend=x11|--backend=wayland] [WxH[@scale] ...]\n", argv[0]);
             return 2;
         }
-        sizes.append(size);
+        screens.append(screen);
     }
-    if (sizes.isEmpty())
-        sizes = defaultSizes;
+    if (screens.isEmpty())
+        for (const QSize &size : defaultSizes)
+            screens.append({size});
 
     int status = 0;
-    for (const QSize &size : sizes) {
+    for (const Screen &screen : screens) {
+        const QSize size = screen.size;
+        const bool scaled = !qFuzzyCompare(screen.scale, 1.0);
         for (Harness::Backend backend : backends) {
+            if (scaled && backend != Harness::Backend::Wayland) {
+                std::printf("%s at %dx%d at scale %g: not on X11, which has no output scale\n", title, size.width(),
+                            size.height(), screen.scale);
+                continue;
+            }
             const std::unique_ptr<Harness::DisplayServer> server = Harness::makeDisplayServer(backend);
-            if (!server->start(Harness::ScreenOptions{size})) {
+            // The output's scale is the screen's dpi over 96.
+            if (!server->start(Harness::ScreenOptions{size, qRound(screen.scale * Harness::kBaseDpi)})) {
                 std::fprintf(stderr, "%s\n", qPrintable(server->errorString()));
                 status = 1;
                 continue;
             }
-            std::printf("%s at %dx%d on %s\n", title, size.width(), size.height(),
+            std::printf("%s at %dx%d%s on %s\n", title, size.width(), size.height(),
+                        scaled ? qPrintable(QStringLiteral(" at scale %1").arg(screen.scale)) : "",
                         backend == Harness::Backend::X11 ? "X11 (Xvfb)" : "Wayland (sway, headless)");
             std::fflush(stdout);
             QProcess child;
@@ -138,22 +167,27 @@ WindowOnScreen::~WindowOnScreen()
     frmMain = nullptr;
 }
 
-bool WindowOnScreen::ready(QSize screen)
+std::optional<QSize> WindowOnScreen::ready(QSize screen)
 {
     if (!QTest::qWaitForWindowExposed(&window)) {
         std::fprintf(stderr, "window not exposed\n");
-        return false;
+        return std::nullopt;
     }
     QDeadlineTimer deadline(5000);
     while (window.size() != screen && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     settle();
-    if (window.size() != screen) {
-        std::fprintf(stderr, "window is %dx%d, not %dx%d\n", window.width(), window.height(), screen.width(),
-                     screen.height());
-        return false;
+    if (window.size() == screen)
+        return screen;
+    if (window.screen() && window.size() == window.screen()->size()) {
+        std::printf("  note: the window is %dx%d of its own pixels on the %dx%d output: drawn at another scale and "
+                    "resized by the compositor\n",
+                    window.width(), window.height(), screen.width(), screen.height());
+        return window.size();
     }
-    return true;
+    std::fprintf(stderr, "window is %dx%d, not %dx%d\n", window.width(), window.height(), screen.width(),
+                 screen.height());
+    return std::nullopt;
 }
 
 void WindowOnScreen::settle()

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSize>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Bench {
@@ -25,8 +26,11 @@ QImage screenUnder(TfrmMain &window);
 // Xvfb, a headless sway), so that every run has its own application object
 // and display. The command line may name sizes as WxH (otherwise
 // `defaultSizes`) and one backend as --backend=x11 or --backend=wayland
-// (otherwise both, side by side). `title` heads each run's figures. Returns
-// 0 if all succeeded.
+// (otherwise both, side by side). A size may carry an output scale, as
+// WxH@S (2880x1800@1.5: 2880 x 1800 device pixels at scale 1.5, a logical
+// 1920 x 1200): only a Wayland output has one, so such a screen is measured
+// on sway alone. `title` heads each run's figures. Returns 0 if all
+// succeeded.
 using Measurement = std::function<int(int &argc, char **argv, QSize screen)>;
 int runOnEachScreen(int argc, char **argv, const QList<QSize> &defaultSizes, const char *title,
                     const Measurement &measure);
@@ -39,8 +43,12 @@ public:
     WindowOnScreen(int &argc, char **argv);
     ~WindowOnScreen();
     // Waits until the window is exposed and has the size `screen`, then
-    // settles; prints why not and returns false otherwise.
-    bool ready(QSize screen);
+    // settles, and returns the size the window draws at: `screen`, or at a
+    // fractional output scale where the toolkit draws at a whole scale of
+    // its own and the compositor reduces the picture, the window's own size
+    // (said in a note). Prints why not and returns none if the window does
+    // not fill the screen either way.
+    std::optional<QSize> ready(QSize screen);
     // Handles pending events and waits until the display server has done all it was sent.
     void settle();
 

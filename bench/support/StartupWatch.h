@@ -1,69 +1,43 @@
 #pragma once
-// Watches an X server from outside while a program starts on it: when the
-// first top-level window is mapped, and when the screen last changed.
-//
-//  - Map: a thread of its own, on a connection of its own, listens for the
-//    map notifications of the root window's children and notes the time at
-//    which the first one arrives, as it arrives.
-//  - Screen: the whole root window is read back every kGrabInterval on a
-//    second connection, into memory shared with the server (MIT-SHM): a
-//    read-back through the connection itself costs the server some 30 ms
-//    of copying here and would hold up the program it watches; the screen
-//    has settled once it stays the same for kQuietPeriod, and the time of
-//    settling is that of the first read-back that showed the final picture.
-#include <QString>
+// Watches a display server from outside while a program starts on it: when
+// its first top-level window is mapped, and when the screen last changed.
+// One implementation per display server (X11StartupWatch for an X server,
+// SwayStartupWatch for sway); what counts as a settled screen is the same
+// on each.
+#include <QtGlobal>
 
-#include <atomic>
 #include <chrono>
 #include <optional>
-#include <thread>
-
-#include <memory>
-
-struct _XDisplay;
 
 namespace Bench {
 
 class StartupWatch {
 public:
     using Clock = std::chrono::steady_clock;
+    // How often the screen is read back at most, and how long it must stay
+    // the same to count as settled.
     static constexpr std::chrono::milliseconds kGrabInterval{3};
     static constexpr std::chrono::milliseconds kQuietPeriod{1000};
 
-    StartupWatch();
-    ~StartupWatch();
+    StartupWatch() = default;
+    virtual ~StartupWatch() = default;
     StartupWatch(const StartupWatch &) = delete;
     StartupWatch &operator=(const StartupWatch &) = delete;
 
-    // Connects to the X server `display` (":N"); false if it cannot, or if
-    // the server cannot share memory with this process.
-    bool open(const QString &display);
-
     // Starts listening for the first map; call before starting the program.
-    void watchForMap();
+    virtual void watchForMap() = 0;
     // When the first top-level window was mapped since watchForMap(); stops
     // listening.
-    std::optional<Clock::time_point> firstMap();
+    virtual std::optional<Clock::time_point> firstMap() = 0;
+    // A fingerprint of the whole screen as it is now; 0 if it could not be read.
+    virtual quint64 screenPrint() = 0;
 
-    // A fingerprint of the whole screen as it is now.
-    quint64 screenPrint();
-    // Reads the screen back every kGrabInterval until it has differed from
+    // Reads the screen back, every kGrabInterval or as soon as the read
+    // before is done if that takes longer, until it has differed from
     // `before` and then stayed the same for kQuietPeriod; returns the time
     // of the first read-back that showed that picture, or nothing if the
     // screen did not settle so within `limit`.
     std::optional<Clock::time_point> waitUntilSettled(quint64 before, std::chrono::milliseconds limit);
-
-private:
-    void stopListening();
-
-    _XDisplay *screen_ = nullptr;
-    _XDisplay *events_ = nullptr;
-    struct SharedImage; // the screen's pixels, in memory shared with the server
-    std::unique_ptr<SharedImage> shared_;
-    std::thread listener_;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> mapped_{false};
-    Clock::time_point mapTime_{};
 };
 
 } // namespace Bench

@@ -1,5 +1,6 @@
-// The intensive box test on a real display server at 1024 x 768, and at
-// 2048 x 1536 on a screen of 192 dpi (a Wayland output of scale 2): the
+// The intensive box test on a real display server at 1024 x 768, at
+// 2048 x 1536 on a screen of 192 dpi (a Wayland output of scale 2), and at
+// 120 and 168 dpi (fractional output scales 1.25 and 1.75): the
 // finished pattern pixel for pixel, and a click that brings back the
 // launcher. Also the order of things while the lines are drawn: the pointer
 // hidden before the first line and shown again after the last, and a click
@@ -187,6 +188,11 @@ void BoxScreenTest::finishedPattern_data()
     QTest::newRow("imgBoxBlue") << kScreen << 96 << thumbnailAt("imgBoxBlue") << blue << black;
     // A Wayland output of scale 2: frames of 4 device pixels.
     QTest::newRow("2048x1536 at 192 dpi imgBoxBlack") << qxga << 192 << thumbnailAt("imgBoxBlack") << white << black;
+    // Outputs of scales 1.25 and 1.75: frames of 4 device pixels still, lines of one.
+    QTest::newRow("1280x800 at 120 dpi imgBoxBlue")
+        << QSize(1280, 800) << 120 << thumbnailAt("imgBoxBlue") << blue << black;
+    QTest::newRow("1792x1344 at 168 dpi imgBoxBlack")
+        << QSize(1792, 1344) << 168 << thumbnailAt("imgBoxBlack") << white << black;
 }
 
 // Every pixel of the finished pattern, the pointer shown again once it is

@@ -1,6 +1,8 @@
 // The geometry test on a real display server at 1024 x 768 and 1366 x 768,
-// and at 2048 x 1536 on a screen of 192 dpi (a Wayland output of scale 2,
-// where every line is still one device pixel wide): the outer rectangle on
+// at 2048 x 1536 on a screen of 192 dpi (a Wayland output of scale 2,
+// where every line is still one device pixel wide), and at 120 and 144 dpi
+// (fractional output scales 1.25 and 1.5, lines of one device pixel
+// again): the outer rectangle on
 // the screen's edges, the grid lines exactly where the cells put them, the
 // circles reaching the sides of their boxes, two colours only, and one click
 // back to the launcher.
@@ -129,6 +131,7 @@ void GeometryScreenTest::figure_data()
     const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
     const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0);
     const QSize xga(1024, 768), wide(1366, 768), qxga(2048, 1536);
+    const QSize at120(1280, 800), at144(1536, 1152); // logical 1024 x 640 and 1024 x 768
     const QList<int> none;
     // clang-format off
     QTest::newRow("1024x768 imgGeometry1")  << xga  << 96 << QPoint(0, 400)   << black << white << false << 128 << 384 << none << none;
@@ -142,6 +145,9 @@ void GeometryScreenTest::figure_data()
     QTest::newRow("2048x1536 at 192 dpi imgGeometry1")  << qxga << 192 << QPoint(0, 400)   << black << white << false << 256 << 768 << none << none;
     QTest::newRow("2048x1536 at 192 dpi imgGeometryR2") << qxga << 192 << QPoint(216, 400) << red   << black << true  << 0 << 0
         << QList<int>{256, 512, 768, 1024, 1280, 1536, 1792} << QList<int>{256, 512, 768, 1024, 1280, 1536};
+    QTest::newRow("1280x800 at 120 dpi imgGeometryR2") << at120 << 120 << QPoint(216, 400) << red << black << true << 0 << 0
+        << QList<int>{160, 320, 480, 640, 800, 960, 1120} << QList<int>{160, 320, 480, 640, 800};
+    QTest::newRow("1536x1152 at 144 dpi imgGeometry1") << at144 << 144 << QPoint(0, 400) << black << white << false << 192 << 576 << none << none;
     // clang-format on
 }
 

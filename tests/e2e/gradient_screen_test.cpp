@@ -1,6 +1,8 @@
 // Gradient ramps on a real display server: a few entries at 1024 x 768 and
-// 800 x 600, and at 2048 x 1536 on a screen of 192 dpi (a Wayland output of
-// scale 2, where every band is still counted in device pixels); every pixel
+// 800 x 600, at 2048 x 1536 on a screen of 192 dpi (a Wayland output of
+// scale 2, where every band is still counted in device pixels), and one at
+// each of 120, 144 and 168 dpi (fractional output scales 1.25, 1.5 and
+// 1.75, the bands again in device pixels); every pixel
 // of the screen against the band rule, the reference figures of first and
 // last band read back from the screen, and one click back to the launcher.
 #include "harness/Launcher.h"
@@ -101,6 +103,8 @@ void GradientScreenTest::ramp_data()
     const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
     const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255);
     const QSize xga(1024, 768), svga(800, 600), qxga(2048, 1536);
+    // Screens whose logical size is whole at 120, 144 and 168 dpi (scales 1.25, 1.5, 1.75).
+    const QSize at120(1280, 800), at144(1536, 1152), at168(1792, 1344);
     // clang-format off
     QTest::newRow("1024x768 imgGradient1")   << xga  << 96  << QPoint(0, 24)   << 2 << black << white << 4 << 0   << 254 << 4;
     QTest::newRow("1024x768 imgGradientBR2") << xga  << 96  << QPoint(216, 24) << 3 << black << red   << 3 << 0   << 255 << 0;
@@ -113,6 +117,11 @@ void GradientScreenTest::ramp_data()
     // Bands of 8 columns over 2040 of the 2048, and of 6 rows over all 1536.
     QTest::newRow("2048x1536 at 192 dpi imgGradient1")   << qxga << 192 << QPoint(0, 24)   << 2 << black << white << 8 << 0 << 254 << 8;
     QTest::newRow("2048x1536 at 192 dpi imgGradientBR2") << qxga << 192 << QPoint(216, 24) << 3 << black << red   << 6 << 0 << 255 << 0;
+    // Bands of 5 columns over all 1280; of 6 columns over 1530 of the 1536;
+    // of 6 rows over all 1344, the last at level 32.
+    QTest::newRow("1280x800 at 120 dpi imgGradientGW3")  << at120 << 120 << QPoint(432, 64) << 4 << green << white << 5 << 255 << 0   << 0;
+    QTest::newRow("1536x1152 at 144 dpi imgGradient1")   << at144 << 144 << QPoint(0, 24)   << 2 << black << white << 6 << 0   << 254 << 6;
+    QTest::newRow("1792x1344 at 168 dpi imgGradientBW4") << at168 << 168 << QPoint(648, 64) << 5 << blue  << white << 6 << 255 << 32  << 0;
     // clang-format on
 }
 

@@ -25,7 +25,8 @@ constexpr QRgb kWhite = 0xffffffff;
 // Screen sizes (and resolutions) with the places of pnlControl and imgExit
 // that the window's resize rule gives for them: the same at any dpi and
 // scale factor, since layout positions are device pixels (at 192 dpi a
-// Wayland output has the scale 2).
+// Wayland output has the scale 2; at 120, 144 and 168 dpi the fractional
+// scales 1.25, 1.5 and 1.75, on sizes whose logical size is whole).
 struct Layout {
     const char *name;
     QSize screen;
@@ -33,6 +34,9 @@ struct Layout {
     const char *environment; // for the program; may be empty
     QPoint panel;
     QPoint exit;
+    // The full-screen entries that fullScreenColours starts on this layout,
+    // by name, separated by spaces; all six where empty.
+    const char *colours = "";
 };
 constexpr Layout kLayouts[] = {
     {"1366x768", QSize(1366, 768), 96, "", QPoint(340, 167), QPoint(1324, 726)},
@@ -41,7 +45,18 @@ constexpr Layout kLayouts[] = {
     {"1024x768 at 192 dpi, scale factor 2", QSize(1024, 768), 192, "QT_SCALE_FACTOR=2", QPoint(169, 167),
      QPoint(982, 726)},
     {"2048x1536 at 192 dpi", QSize(2048, 1536), 192, "", QPoint(681, 551), QPoint(2006, 1494)},
+    // The fractional scales share the six entries out, two each.
+    {"1280x800 at 120 dpi", QSize(1280, 800), 120, "", QPoint(297, 183), QPoint(1238, 758), "imgFullBlack imgFullRed"},
+    {"1536x1152 at 144 dpi", QSize(1536, 1152), 144, "", QPoint(425, 359), QPoint(1494, 1110),
+     "imgFullGray imgFullGreen"},
+    {"1792x1344 at 168 dpi", QSize(1792, 1344), 168, "", QPoint(553, 455), QPoint(1750, 1302),
+     "imgFullWhite imgFullBlue"},
 };
+
+bool startsOn(const Layout &l, const char *entry)
+{
+    return !*l.colours || QByteArray(l.colours).split(' ').contains(QByteArray(entry));
+}
 
 // A point on lblInformation, the blue asterisk (inside pnlControl).
 using TestSupport::kAsterisk;
@@ -130,6 +145,7 @@ private slots:
     void informationBox_data();
     void informationBox();
     void hintThenInformationBox();
+    void exitPartlyCovered_data();
     void exitPartlyCovered();
     void inputOutsideTheEntries_data();
     void inputOutsideTheEntries();
@@ -245,8 +261,9 @@ void LauncherTest::fullScreenColours_data()
             {"imgFullBlue", QPoint(528, 139), qRgb(0, 0, 255), QPoint(l.screen.width() / 2, l.screen.height() / 2)},
         };
         for (const auto &e : entries)
-            QTest::addRow("%s %s", l.name, e.name) << l.screen << l.dpi << programEnvironment(l) << l.panel << e.offset
-                                                   << e.colour << e.endClick;
+            if (startsOn(l, e.name))
+                QTest::addRow("%s %s", l.name, e.name) << l.screen << l.dpi << programEnvironment(l) << l.panel
+                                                       << e.offset << e.colour << e.endClick;
     }
 }
 
@@ -289,6 +306,7 @@ void LauncherTest::informationBox_data()
     QTest::addColumn<QPoint>("panel");
     QTest::newRow("1024x768") << QSize(1024, 768) << 96 << QPoint(169, 167);
     QTest::newRow("2048x1536 at 192 dpi") << QSize(2048, 1536) << 192 << QPoint(681, 551);
+    QTest::newRow("1792x1344 at 168 dpi") << QSize(1792, 1344) << 168 << QPoint(553, 455);
 }
 
 // A click on the asterisk opens the information box: a second window, over
@@ -383,22 +401,42 @@ void LauncherTest::hintThenInformationBox()
     QVERIFY2(boxShapes >= TestSupport::kRealTextShapes, qPrintable(hollowGlyphs("the information box", boxShapes)));
 }
 
-// At 640 x 480 pnlControl (left -22, top 23, so down to row 456) covers the
-// top 19 rows of imgExit (598, 438): a click on the last covered row does
-// nothing, one on the first visible row closes the program.
+void LauncherTest::exitPartlyCovered_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QPoint>("panel");
+    QTest::addColumn<QPoint>("lastCovered"); // on imgExit's middle column, pnlControl's bottom row
+    // At 640 x 480 pnlControl (left -22, top 23, so down to row 456) covers
+    // the top 19 rows of imgExit (598, 438); the same at 120 dpi (scale
+    // 1.25). On screens a little smaller, whose logical size is whole at
+    // scale 1.5 and 1.75, it reaches down to row 454 over imgExit at
+    // (594, 435) and (595, 434).
+    QTest::newRow("640x480") << QSize(640, 480) << 96 << QPoint(-22, 23) << QPoint(615, 456);
+    QTest::newRow("640x480 at 120 dpi") << QSize(640, 480) << 120 << QPoint(-22, 23) << QPoint(615, 456);
+    QTest::newRow("636x477 at 144 dpi") << QSize(636, 477) << 144 << QPoint(-24, 21) << QPoint(611, 454);
+    QTest::newRow("637x476 at 168 dpi") << QSize(637, 476) << 168 << QPoint(-24, 21) << QPoint(612, 454);
+}
+
+// Where pnlControl covers the top of imgExit, a click on the last covered
+// row does nothing, one on the first visible row, just below, closes the
+// program.
 void LauncherTest::exitPartlyCovered()
 {
-    const QPoint panel(-22, 23);
+    QFETCH(QSize, screen);
+    QFETCH(int, dpi);
+    QFETCH(QPoint, panel);
+    QFETCH(QPoint, lastCovered);
     Session s;
-    QVERIFY2(s.start({QSize(640, 480)}), qPrintable(s.errorString()));
+    QVERIFY2(s.start({screen, dpi}), qPrintable(s.errorString()));
     const QImage launcher = launcherOf(s, panel);
     QVERIFY(!launcher.isNull());
 
-    s.client.click(615, 456);
+    s.client.click(lastCovered);
     const QString trip = roundTrip(s, panel, launcher);
     QVERIFY2(trip.isEmpty(), qPrintable(trip));
 
-    s.client.click(615, 457);
+    s.client.click(lastCovered + QPoint(0, 1));
     QCOMPARE(s.app.waitForExit(), 0);
 }
 

@@ -1,11 +1,11 @@
-// The text test on a real display server at 96, 144 and 192 dpi: in each of
+// The text test on a real display server at 96, 120, 144, 168 and 192 dpi
+// (on sway the output scales 1, 1.25, 1.5, 1.75 and 2): in each of
 // its four stages the sample text stands in the four corners, touching the
 // screen's edges, and in the centre. All four stages show one face: where
 // both sizes have a bitmap strike (96 dpi) the text is of the stage's two
 // colours and nothing else; otherwise every stage is drawn in the scalable
 // face with grey levels between them; at any dpi without coloured fringes.
 // The click after the fourth stage brings back the launcher.
-#include "harness/Backend.h"
 #include "harness/Launcher.h"
 #include "harness/Session.h"
 #include "support/TestMain.h"
@@ -120,11 +120,13 @@ void TextScreenTest::fourStages_data()
     QTest::addColumn<bool>("smooth"); // the scalable face in all four stages
     const QSize xga(1024, 768);
     // 8 and 10 points are 11 and 13 pixels at 96 dpi, both bitmap strikes;
-    // 10 points are 20 pixels at 144 dpi and 27 at 192, where there is none.
-    // The screen grows with the dpi, so that the text leaves room between
-    // its blocks as it does at 96.
+    // 10 points are 17 pixels at 120 dpi, 20 at 144, 23 at 168 and 27 at
+    // 192, where there is none. The screen grows with the dpi, so that the
+    // text leaves room between its blocks as it does at 96.
     QTest::newRow("1024x768 at 96 dpi") << xga << 96 << false;
+    QTest::newRow("1280x960 at 120 dpi") << QSize(1280, 960) << 120 << true;
     QTest::newRow("1536x1152 at 144 dpi") << QSize(1536, 1152) << 144 << true;
+    QTest::newRow("1792x1344 at 168 dpi") << QSize(1792, 1344) << 168 << true;
     QTest::newRow("2048x1536 at 192 dpi") << QSize(2048, 1536) << 192 << true;
 }
 
@@ -136,9 +138,6 @@ void TextScreenTest::fourStages()
     QFETCH(QSize, screen);
     QFETCH(int, dpi);
     QFETCH(bool, smooth);
-    if (backendFromEnvironment() == Backend::Wayland && dpi % kBaseDpi != 0)
-        QSKIP("a fractional output scale: Qt 6.4 has no fractional scales on Wayland, so sway shows a buffer of "
-              "the next whole scale reduced, and no pixel is exact");
 
     const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
     const QPoint window(screen.width() / 2, 40), lblCenter(screen.width() / 2, screen.height() / 2);

@@ -57,7 +57,23 @@ struct VirtualPointer::Connection {
     void describe(OutputEntry &entry);
 
     static const wl_registry_listener registryListener;
+    static const wl_output_listener outputListener;
     static const zxdg_output_v1_listener xdgOutputListener;
+};
+
+// The mode flagged current is the output's size in device pixels.
+const wl_output_listener VirtualPointer::Connection::outputListener = {
+    .geometry = [](void *, wl_output *, int32_t, int32_t, int32_t, int32_t, int32_t, const char *, const char *,
+                   int32_t) {},
+    .mode = [](void *data, wl_output *, uint32_t flags, int32_t width, int32_t height, int32_t) {
+        if (flags & WL_OUTPUT_MODE_CURRENT)
+            static_cast<OutputEntry *>(data)->info.mode = QSize(width, height);
+    },
+    // Sway sends done with the xdg-output descriptions whatever the version bound.
+    .done = [](void *, wl_output *) {},
+    .scale = [](void *, wl_output *, int32_t) {},
+    .name = [](void *, wl_output *, const char *) {},
+    .description = [](void *, wl_output *, const char *) {},
 };
 
 const zxdg_output_v1_listener VirtualPointer::Connection::xdgOutputListener = {
@@ -83,6 +99,7 @@ const wl_registry_listener VirtualPointer::Connection::registryListener = {
             auto entry = std::make_unique<OutputEntry>();
             entry->global = name;
             entry->output = static_cast<wl_output *>(wl_registry_bind(registry, name, &wl_output_interface, 1));
+            wl_output_add_listener(entry->output, &outputListener, entry.get());
             c->describe(*entry);
             c->outputs.push_back(std::move(entry));
         } else if (std::strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0) {
@@ -257,9 +274,11 @@ bool VirtualPointer::motion(QPointF p, uint32_t notBefore)
     return roundTrip();
 }
 
-// One step is what a wl_fixed coordinate resolves at scale 1; a client at a
-// larger scale sees it as less than a device pixel. The way back is to the
-// very point the nudge left.
+// One step is what a wl_fixed coordinate resolves: at scale s it is s / 256
+// of a device pixel, far less than the quarter of a pixel that
+// WaylandClient keeps between the pointer and its device pixel's edge, so a
+// client sees the motion and the pointer stays in its pixel at any scale
+// sway offers. The way back is to the very point the nudge left.
 uint32_t VirtualPointer::nudge()
 {
     QPointF to;

@@ -6,7 +6,8 @@
 // between calls.
 //
 // Positions are in the layout's logical coordinates (on an output of scale
-// 2, device pixel 101 is logical 50.5) and may have fractions. Every call
+// 2, device pixel 101 spans logical 50.5 to 51; at scale 1.5, 67.33 to
+// 68) and may have fractions; they go out to the nearest 1/256. Every call
 // ends with a round trip to the compositor, so by its return the compositor
 // has handled the event; what a client does with it happens later.
 //
@@ -25,6 +26,7 @@
 #include <QList>
 #include <QPointF>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -44,6 +46,8 @@ public:
     struct Output {
         QString name;  // "HEADLESS-1"
         QRect logical; // place and size in the layout, logical pixels
+        QSize mode;    // device pixels
+        bool operator==(const Output &) const = default;
     };
 
     VirtualPointer();

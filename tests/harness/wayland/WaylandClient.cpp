@@ -3,9 +3,22 @@
 #include "harness/AppProcess.h"
 #include "harness/wayland/SwayServer.h"
 
+#include <QHash>
+
 namespace Harness {
 
 namespace {
+
+// Where the pointer goes inside a device pixel: this far in from its
+// top-left corner, across and down (WaylandClient.h says why).
+constexpr double kInsidePixel = 0.25;
+
+// The device position of logical position `p` at `scale`, rounded as the
+// compositor rounds the edges of what it draws.
+QPoint devicePoint(QPoint p, double scale)
+{
+    return QPoint(qRound(p.x() * scale), qRound(p.y() * scale));
+}
 
 // The Linux input event codes of X11's buttons 1, 2 and 3.
 unsigned buttonCode(int button)
@@ -37,6 +50,8 @@ bool WaylandClient::connect(const DisplayServer &server)
         return false;
     }
     warned_ = false;
+    outputsSeen_.clear();
+    pointerScale_.reset();
     return true;
 }
 
@@ -45,6 +60,8 @@ void WaylandClient::disconnect()
     pointer_.close();
     trace_.close();
     server_ = nullptr;
+    outputsSeen_.clear();
+    pointerScale_.reset();
 }
 
 const SwayCompositor &WaylandClient::compositor() const
@@ -52,18 +69,42 @@ const SwayCompositor &WaylandClient::compositor() const
     return server_->compositor();
 }
 
+double WaylandClient::scale() const
+{
+    if (!server_)
+        return 1.0;
+    const QList<SwayCompositor::Output> all = compositor().outputs();
+    return all.isEmpty() ? server_->scale() : all.first().scale;
+}
+
+// Each output's mode at its place in the layout, in device pixels.
 QSize WaylandClient::screenSize() const
 {
     if (!server_)
         return {};
-    const QSizeF logical = pointer_.layout().size();
-    return (logical * server_->scale()).toSize();
+    QRect box;
+    for (const SwayCompositor::Output &output : compositor().outputs())
+        box |= QRect(devicePoint(output.logical.topLeft(), output.scale), output.mode);
+    return box.size();
 }
 
-QPointF WaylandClient::logical(int x, int y) const
+// A round trip first: a scale changed since the last call shows only after
+// one. Sway is asked only when the outputs seen then differ from those seen
+// when it was last asked.
+double WaylandClient::pointerScale()
 {
-    const double scale = server_ ? server_->scale() : 1.0;
-    return QPointF(x / scale, y / scale);
+    check(pointer_.refresh());
+    if (const QList<VirtualPointer::Output> seen = pointer_.outputs(); seen != outputsSeen_ || !pointerScale_) {
+        outputsSeen_ = seen;
+        pointerScale_ = scale();
+    }
+    return *pointerScale_;
+}
+
+QPointF WaylandClient::logical(int x, int y)
+{
+    const double s = pointerScale();
+    return QPointF((x + kInsidePixel) / s, (y + kInsidePixel) / s);
 }
 
 void WaylandClient::check(bool ok)
@@ -114,13 +155,20 @@ std::optional<QList<TopLevel>> WaylandClient::topLevels() const
 {
     if (!server_)
         return std::nullopt;
-    const double scale = server_->scale();
+    const QList<SwayCompositor::Window> windows = compositor().windows();
+    QHash<QString, double> scales;
+    if (!windows.isEmpty())
+        for (const SwayCompositor::Output &output : compositor().outputs())
+            scales.insert(output.name, output.scale);
     QList<TopLevel> result;
-    for (const SwayCompositor::Window &w : compositor().windows()) {
+    for (const SwayCompositor::Window &w : windows) {
+        const double scale = scales.value(w.output, server_->scale());
         TopLevel window;
         window.id = static_cast<unsigned long>(w.id);
-        window.geometry = QRect(QPoint(qRound(w.rect.x() * scale), qRound(w.rect.y() * scale)),
-                                QSize(qRound(w.rect.width() * scale), qRound(w.rect.height() * scale)));
+        // Both edges rounded, so that windows side by side stay side by side.
+        window.geometry = QRect(devicePoint(w.rect.topLeft(), scale),
+                                devicePoint(w.rect.topLeft() + QPoint(w.rect.width(), w.rect.height()), scale) -
+                                    QPoint(1, 1));
         window.title = w.title;
         result.append(window);
     }

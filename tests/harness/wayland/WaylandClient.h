@@ -4,10 +4,17 @@
 // with grim (WaylandScreen), windows from sway's tree, and the program's
 // own protocol log (ProtocolTrace) for what only the program knows.
 //
-// Positions are device pixels, as everywhere in the harness; the pointer
-// goes to the logical position device / scale, which the program maps back
-// to that very device pixel. Presses are stamped by the pointer itself, so
-// pressApart() needs no pause.
+// Positions are device pixels, as everywhere in the harness. The output's
+// scale is the one sway has now (it may change while a test runs), and may
+// be fractional: 1.25, 1.5, 1.75. A move to device pixel (x, y) puts the
+// pointer at the logical position (x + 1/4, y + 1/4) / scale, to the
+// nearest 1/256 (what a wl_fixed coordinate resolves): a quarter of a
+// device pixel in from the pixel's top-left corner, so inside that pixel
+// for a program that takes the pixel a point falls in, and nearer to (x, y)
+// than to the next pixel for one that rounds, as the toolkit does at whole
+// scales. The pixel's centre would be a tie for rounding; its corner, once
+// quantised, may fall into the pixel before it at a fractional scale.
+// Presses are stamped by the pointer itself, so pressApart() needs no pause.
 //
 // The pointer: sway draws it into the outputs' images, so it is drawn from
 // a transparent cursor theme (SwayOptions::visiblePointer) and every screen
@@ -24,6 +31,7 @@
 #include <QPointF>
 
 #include <cstdint>
+#include <optional>
 
 namespace Harness {
 
@@ -39,7 +47,11 @@ public:
     bool connect(const DisplayServer &server) override;
     void disconnect() override;
     bool isConnected() const override { return server_ && pointer_.isOpen(); }
-    QSize screenSize() const override; // the whole layout
+    QSize screenSize() const override; // the whole layout, in device pixels, as it is now
+    // The scale of the first output as sway has it now (all outputs of a
+    // SwayServer share one; the protocol tells clients whole scales only);
+    // 1 when not connected.
+    double scale() const;
 
     void move(int x, int y) override;
     void press(int button = 1) override;
@@ -53,7 +65,9 @@ public:
     QImage grabOutput(const QString &output) const; // one output's own device pixels
     // From the program's last wl_pointer.set_cursor: no surface, no pointer.
     bool pointerHidden() override;
-    // The views in sway's tree, tiled before floating, in device pixels.
+    // The views in sway's tree, tiled before floating, in device pixels at
+    // the scale of the output each is on: a logical edge at e lies on the
+    // device edge e * scale rounded, as the compositor places it.
     std::optional<QList<TopLevel>> topLevels() const override;
 
     void watchProgram(const AppProcess &program) override;
@@ -70,11 +84,17 @@ public:
     const SwayCompositor &compositor() const;
 
 private:
-    QPointF logical(int x, int y) const;
+    // The logical position a move to device pixel (x, y) goes to.
+    QPointF logical(int x, int y);
+    // scale() as of now, for the pointer: asked of sway again only when the
+    // outputs the pointer sees, their logical places and modes, have changed.
+    double pointerScale();
     void check(bool ok); // a failed call is reported once
 
     const SwayServer *server_ = nullptr;
     VirtualPointer pointer_;
+    QList<VirtualPointer::Output> outputsSeen_;
+    std::optional<double> pointerScale_;
     WaylandScreen screen_;
     ProtocolTrace trace_;
     bool warned_ = false;

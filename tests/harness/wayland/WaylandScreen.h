@@ -4,9 +4,16 @@
 // sway's headless backend the pointer is part of the outputs' images (grim's
 // -c makes no difference there): see SwayOptions::visiblePointer.
 //
-// A read of the whole layout is exact only while all outputs have one
-// scale (grim scales the others to the largest); read one output by name
-// to get its own device pixels.
+// grim takes an output's scale as its mode over its logical size (from
+// xdg-output), not the whole number the protocol gives clients, and reads
+// at the largest such scale: so at a fractional scale too an output comes
+// back in its own device pixels, 1536 x 1152 at 1.5 rather than 2048 x 1536
+// resampled (output_scale_test checks this on a picture known in advance).
+// A scale given with grim's -s would do worse: the image would be the
+// logical size times that scale, resampled wherever the logical size is
+// not whole. A read of the whole layout is exact only while all outputs
+// have one scale (grim scales the others to the largest); read one output
+// by name to get its own device pixels.
 #include <QImage>
 #include <QString>
 #include <QStringList>
