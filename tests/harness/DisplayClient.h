@@ -71,7 +71,7 @@ public:
 
     // True when the pointer shown now has no visible pixel: on X11 the
     // server's pointer image; on Wayland the pointer the program last asked
-    // the compositor for (WaylandClient says why).
+    // the compositor for (WaylandProgramClient says why).
     virtual bool pointerHidden() = 0;
 
     // Mapped top-level windows, bottom to top in stacking order; none (no

@@ -40,7 +40,7 @@
 
 namespace Harness {
 
-class WaylandClient;
+class WaylandProgramClient;
 class X11Client;
 
 struct SessionOptions {
@@ -77,9 +77,10 @@ public:
     // The client's X11 extras (keys, window moves, server traces), or null
     // on another backend.
     X11Client *x11() const;
-    // The client's Wayland extras (the program's protocol log, one output's
-    // pixels, the compositor), or null on another backend.
-    WaylandClient *wayland() const;
+    // The Wayland backends' shared extras (the program's protocol log), or
+    // null on X11; a test that needs one compositor's own extras makes its
+    // server and client itself.
+    WaylandProgramClient *wayland() const;
 
     // The program's main window: the lowest mapped top-level window, which
     // is the first it maps; none if no window is mapped or the backend
