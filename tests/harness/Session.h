@@ -4,12 +4,14 @@
 // back. The pieces, each in its own file:
 //
 //   DisplayServer  a server of a given size and dpi (x11/XvfbServer: Xvfb;
-//                  wayland/SwayServer: a headless sway)
+//                  wayland/SwayServer: a headless sway; kwin/KWinServer: a
+//                  KWin on a virtual output)
 //   DisplayClient  the test's connection to it: pointer input, screen grabs,
 //                  the pointer's visibility, top-level windows
 //                  (x11/X11Client: XTest, XGetImage, XFixes;
 //                  wayland/WaylandClient: a virtual pointer, grim, sway's
-//                  tree, the program's protocol log)
+//                  tree, the program's protocol log; kwin/KWinClient: fake
+//                  input, KWin's screenshots and window list, the same log)
 //   AppProcess     the program under test on that server
 //   Session        the three together, started in order, with screenshots
 //                  on failure
