@@ -21,6 +21,8 @@ packages=(
   lintian appstream                         # the install test's package and AppStream metadata checks
   devscripts binutils                       # the install test's hardening checks: hardening-check, readelf
   sway grim xwayland x11-xserver-utils      # Wayland end-to-end tests: compositor, screen reads, X11 on it (xhost admits the tests)
+  kwin-wayland plasma-wayland-protocols     # KWin end-to-end tests: compositor, its fake-input and window-list interfaces
+  dbus-daemon libgl1-mesa-dri               # KWin's private session bus for its screen reads, which need OpenGL (Mesa's software one)
 )
 
 missing=()

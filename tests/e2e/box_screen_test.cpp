@@ -10,7 +10,7 @@
 #include "harness/Launcher.h"
 #include "harness/SessionPool.h"
 #include "harness/wayland/ProtocolTrace.h"
-#include "harness/wayland/WaylandClient.h"
+#include "harness/wayland/WaylandProgramClient.h"
 #include "harness/x11/ServerTrace.h"
 #include "harness/x11/X11Client.h"
 #include "support/IntensiveBoxRule.h"
@@ -326,7 +326,7 @@ void BoxScreenTest::protocolOrder()
     auto lease = pool_.acquire({kScreen});
     QVERIFY2(lease, qPrintable(pool_.errorString()));
     Session &s = *lease;
-    WaylandClient *w = s.wayland();
+    WaylandProgramClient *w = s.wayland();
     if (!w)
         QSKIP("the program's protocol log is Wayland's; serverOrder follows the X server");
     const QImage launcher = waitForLauncher(s);

@@ -6,7 +6,7 @@
 // window's size.
 #include "harness/Launcher.h"
 #include "harness/Session.h"
-#include "harness/wayland/WaylandClient.h"
+#include "harness/wayland/WaylandProgramClient.h"
 #include "harness/x11/X11Client.h"
 #include "support/TestMain.h"
 
@@ -37,7 +37,7 @@ private slots:
 
 private:
     void workOffOnX11(Session &s, X11Client &x, unsigned long window);
-    void workOffOnWayland(Session &s, WaylandClient &w);
+    void workOffOnWayland(Session &s, WaylandProgramClient &w);
 };
 
 void RandomInputTest::randomSession_data()
@@ -156,7 +156,7 @@ void RandomInputTest::workOffOnX11(Session &s, X11Client &x, unsigned long windo
 // has shown its effect. On a test pattern it brings back the launcher (or
 // moves the text test on); on the launcher it opens the information box,
 // which proves that everything before it has been handled.
-void RandomInputTest::workOffOnWayland(Session &s, WaylandClient &w)
+void RandomInputTest::workOffOnWayland(Session &s, WaylandProgramClient &w)
 {
     QVERIFY2(w.waitUntilTakenIn(kWorkOffTimeoutMs), "the program did not take its input in");
     QVERIFY2(waitFor([&] { return !w.pointerHidden(); }, kWorkOffTimeoutMs), "the pointer was left hidden");

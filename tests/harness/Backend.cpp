@@ -1,5 +1,6 @@
 #include "harness/Backend.h"
 
+#include "harness/kwin/KWinServer.h"
 #include "harness/wayland/SwayServer.h"
 #include "harness/x11/XvfbServer.h"
 
@@ -15,6 +16,7 @@ constexpr struct {
 } kBackendNames[] = {
     {Backend::X11, "x11"},
     {Backend::Wayland, "wayland"},
+    {Backend::KWin, "kwin"},
 };
 
 } // namespace
@@ -25,7 +27,7 @@ Backend backendFromEnvironment()
     for (const auto &entry : kBackendNames)
         if (wanted == QLatin1String(entry.name))
             return entry.backend;
-    qFatal("%s=%s names no test backend (x11, wayland)", kBackendVariable, qPrintable(wanted));
+    qFatal("%s=%s names no test backend (x11, wayland, kwin)", kBackendVariable, qPrintable(wanted));
 }
 
 QString backendName(Backend backend)
@@ -43,6 +45,8 @@ std::unique_ptr<DisplayServer> makeDisplayServer(Backend backend)
         return std::make_unique<XvfbServer>();
     case Backend::Wayland:
         return std::make_unique<SwayServer>();
+    case Backend::KWin:
+        return std::make_unique<KWinServer>();
     }
     qFatal("this build has no %s test backend", qPrintable(backendName(backend)));
 }

@@ -1,14 +1,16 @@
 #pragma once
 // Which kind of display server the end-to-end tests run the program on. The
 // same tests run on each; $VELMORA_TEST_BACKEND picks one for a run ("x11",
-// the default, or "wayland").
+// the default, "wayland" or "kwin").
 //
 // A backend is a DisplayServer subclass that starts its server and makes a
 // fitting DisplayClient (see DisplayServer.h and DisplayClient.h); x11/ holds
 // the X11 one (Xvfb, XTest, XGetImage), wayland/ the Wayland one (a headless
-// sway, a virtual pointer, grim). Adding one is a directory of its own
-// beside these, a case in makeDisplayServer(), and the directory's sources
-// and libraries in the harness library (tests/CMakeLists.txt).
+// sway, a virtual pointer, grim) and what the Wayland backends share, kwin/
+// a second Wayland one (KWin's virtual output, its fake input, screen reads
+// over D-Bus). Adding one is a directory of its own beside these, a case in
+// makeDisplayServer(), and the directory's sources and libraries in the
+// harness library (tests/CMakeLists.txt).
 #include <QString>
 
 #include <memory>
@@ -17,7 +19,7 @@ namespace Harness {
 
 class DisplayServer;
 
-enum class Backend { X11, Wayland };
+enum class Backend { X11, Wayland, KWin };
 
 Backend backendFromEnvironment();
 QString backendName(Backend backend);

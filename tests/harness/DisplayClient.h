@@ -59,6 +59,10 @@ public:
     void doubleClick(int x, int y);          // two clicks, stamped together
     void doubleClick(QPoint p) { doubleClick(p.x(), p.y()); }
     void singleClick(QPoint p);              // move, pressApart, release
+    // False where a move cannot put the pointer on every device pixel: on
+    // KWin at any scale but 1, since it tells programs pointer motions in
+    // whole logical pixels. A test that clicks exact edge pixels skips there.
+    virtual bool reachesEveryPixel() const { return true; }
 
     // The whole screen, exact pixels, Format_RGB32; null if reading failed.
     virtual QImage grab() const = 0;
@@ -71,7 +75,7 @@ public:
 
     // True when the pointer shown now has no visible pixel: on X11 the
     // server's pointer image; on Wayland the pointer the program last asked
-    // the compositor for (WaylandClient says why).
+    // the compositor for (WaylandProgramClient says why).
     virtual bool pointerHidden() = 0;
 
     // Mapped top-level windows, bottom to top in stacking order; none (no

@@ -1,6 +1,6 @@
 #include "harness/Session.h"
 
-#include "harness/wayland/WaylandClient.h"
+#include "harness/wayland/WaylandProgramClient.h"
 #include "harness/x11/X11Client.h"
 
 #include <QTest>
@@ -31,9 +31,9 @@ X11Client *Session::x11() const
     return dynamic_cast<X11Client *>(client_.get());
 }
 
-WaylandClient *Session::wayland() const
+WaylandProgramClient *Session::wayland() const
 {
-    return dynamic_cast<WaylandClient *>(client_.get());
+    return dynamic_cast<WaylandProgramClient *>(client_.get());
 }
 
 bool Session::start(const SessionOptions &options)

@@ -4,12 +4,14 @@
 // back. The pieces, each in its own file:
 //
 //   DisplayServer  a server of a given size and dpi (x11/XvfbServer: Xvfb;
-//                  wayland/SwayServer: a headless sway)
+//                  wayland/SwayServer: a headless sway; kwin/KWinServer: a
+//                  KWin on a virtual output)
 //   DisplayClient  the test's connection to it: pointer input, screen grabs,
 //                  the pointer's visibility, top-level windows
 //                  (x11/X11Client: XTest, XGetImage, XFixes;
 //                  wayland/WaylandClient: a virtual pointer, grim, sway's
-//                  tree, the program's protocol log)
+//                  tree, the program's protocol log; kwin/KWinClient: fake
+//                  input, KWin's screenshots and window list, the same log)
 //   AppProcess     the program under test on that server
 //   Session        the three together, started in order, with screenshots
 //                  on failure
@@ -40,7 +42,7 @@
 
 namespace Harness {
 
-class WaylandClient;
+class WaylandProgramClient;
 class X11Client;
 
 struct SessionOptions {
@@ -77,9 +79,10 @@ public:
     // The client's X11 extras (keys, window moves, server traces), or null
     // on another backend.
     X11Client *x11() const;
-    // The client's Wayland extras (the program's protocol log, one output's
-    // pixels, the compositor), or null on another backend.
-    WaylandClient *wayland() const;
+    // The Wayland backends' shared extras (the program's protocol log), or
+    // null on X11; a test that needs one compositor's own extras makes its
+    // server and client itself.
+    WaylandProgramClient *wayland() const;
 
     // The program's main window: the lowest mapped top-level window, which
     // is the first it maps; none if no window is mapped or the backend

@@ -112,6 +112,16 @@ std::optional<qsizetype> ProtocolTrace::find(Kind kind, uint32_t time) const
     return it - entries_.begin();
 }
 
+std::optional<qsizetype> ProtocolTrace::findFrom(Kind kind, uint32_t time) const
+{
+    const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry &e) {
+        return e.kind == kind && int32_t(e.time - time) >= 0;
+    });
+    if (it == entries_.end())
+        return std::nullopt;
+    return it - entries_.begin();
+}
+
 std::optional<bool> ProtocolTrace::cursorHidden() const
 {
     const auto last = std::find_if(entries_.rbegin(), entries_.rend(), [](const Entry &e) {

@@ -55,6 +55,10 @@ public:
     // The position of the event of `kind` stamped `time`; none if the
     // program has not dispatched it (yet).
     std::optional<qsizetype> find(Kind kind, uint32_t time) const;
+    // The position of the first event of `kind` stamped at `time` or later,
+    // stamps read as a millisecond clock that wraps around; none if the
+    // program has dispatched none (yet).
+    std::optional<qsizetype> findFrom(Kind kind, uint32_t time) const;
     // The pointer image last asked for: true if none (hidden), false if
     // one; none if the program never asked.
     std::optional<bool> cursorHidden() const;

@@ -1,6 +1,7 @@
 #include "harness/wayland/SwayCompositor.h"
 
 #include "harness/ChildProcess.h"
+#include "harness/UnixSocket.h"
 #include "harness/Wait.h"
 
 #include <QDataStream>
@@ -17,8 +18,6 @@
 #include <functional>
 #include <grp.h>
 #include <pwd.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace Harness {
@@ -70,23 +69,6 @@ std::function<void()> runAs(std::optional<Account> account)
             _exit(127);
         dieWithParent(SIGTERM);
     };
-}
-
-// True if something accepts connections on the Unix socket at `path`.
-bool acceptsConnections(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address{};
-    if (name.size() >= qsizetype(sizeof address.sun_path))
-        return false;
-    address.sun_family = AF_UNIX;
-    std::copy(name.begin(), name.end(), address.sun_path);
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
-    ::close(fd);
-    return connected;
 }
 
 // The first entry of `dir` whose name matches `pattern`, lock files left out.

@@ -145,12 +145,6 @@ QImage WaylandClient::grabOutput(const QString &output) const
     return screen_.grab(output);
 }
 
-bool WaylandClient::pointerHidden()
-{
-    trace_.update();
-    return trace_.cursorHidden().value_or(false);
-}
-
 std::optional<QList<TopLevel>> WaylandClient::topLevels() const
 {
     if (!server_)

@@ -19,13 +19,10 @@
 // The pointer: sway draws it into the outputs' images, so it is drawn from
 // a transparent cursor theme (SwayOptions::visiblePointer) and every screen
 // read holds only what the program drew; a visible one would cover pixels of
-// every exact comparison. Whether the pointer is hidden is read from the
-// program's requests instead: a wl_pointer.set_cursor without a surface
-// hides it, whatever the theme. The same log orders those requests against
-// the program's commits, which is what the box test asks about.
-#include "harness/DisplayClient.h"
-#include "harness/wayland/ProtocolTrace.h"
+// every exact comparison. Whether it is hidden is read from the program's
+// protocol log (WaylandProgramClient).
 #include "harness/wayland/VirtualPointer.h"
+#include "harness/wayland/WaylandProgramClient.h"
 #include "harness/wayland/WaylandScreen.h"
 
 #include <QPointF>
@@ -38,7 +35,7 @@ namespace Harness {
 class SwayCompositor;
 class SwayServer;
 
-class WaylandClient : public DisplayClient {
+class WaylandClient : public WaylandProgramClient {
 public:
     WaylandClient() = default;
     ~WaylandClient() override = default;
@@ -63,23 +60,15 @@ public:
 
     QImage grab() const override;
     QImage grabOutput(const QString &output) const; // one output's own device pixels
-    // From the program's last wl_pointer.set_cursor: no surface, no pointer.
-    bool pointerHidden() override;
     // The views in sway's tree, tiled before floating, in device pixels at
     // the scale of the output each is on: a logical edge at e lies on the
     // device edge e * scale rounded, as the compositor places it.
     std::optional<QList<TopLevel>> topLevels() const override;
 
     void watchProgram(const AppProcess &program) override;
-    // Nudges the pointer and returns once the program has taken that motion
-    // in, and with it every event sent before; false if it did not in time.
-    // Taken in is not yet handled: the toolkit takes events in between
-    // handlers, but also inside a paint that waits for the compositor to
-    // hand back a buffer, and handles them only once the handler running
-    // has returned. Wayland lets a test see the handling only in its effects.
-    bool waitUntilTakenIn(int timeoutMs = kDefaultTimeoutMs);
-    // The program's protocol log; empty unless it runs on Qt's Wayland platform.
-    ProtocolTrace &trace() { return trace_; }
+    // The nudge's motion is stamped later than every event before it, and
+    // the log shows when the program has dispatched that stamp.
+    bool waitUntilTakenIn(int timeoutMs = kDefaultTimeoutMs) override;
 
     const SwayCompositor &compositor() const;
 
@@ -96,7 +85,6 @@ private:
     QList<VirtualPointer::Output> outputsSeen_;
     std::optional<double> pointerScale_;
     WaylandScreen screen_;
-    ProtocolTrace trace_;
     bool warned_ = false;
 };
 

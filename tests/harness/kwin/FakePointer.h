@@ -1,0 +1,76 @@
+#pragma once
+// A pointer of the test's own in KWin, through KWin's fake-input interface
+// (org_kde_kwin_fake_input): KWin handles its events like those of a real
+// mouse (clients get wl_pointer events). One connection and one device live
+// as long as this object, so nothing is lost between calls.
+//
+// Positions are in the layout's logical coordinates and may have fractions;
+// KWin 5.27 keeps them, but tells clients the pointer's motions rounded to
+// whole logical pixels. Every call ends with a round trip to KWin, so by
+// its return KWin has handled the event; what a client does with it
+// happens later.
+//
+// The interface carries no times: KWin stamps each event with its own
+// clock, the wall clock in milliseconds (wrapping at 32 bits), when it
+// handles it. So the stamps of two events are at least as far apart as the
+// return of the first call is from the start of the second, and a gap
+// between stamps is made by waiting (pressAfter).
+//
+// Nothing here includes the Wayland headers.
+#include <QPointF>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace Harness {
+
+class FakePointer {
+public:
+    FakePointer();
+    ~FakePointer(); // removes the device and disconnects
+    FakePointer(const FakePointer &) = delete;
+    FakePointer &operator=(const FakePointer &) = delete;
+
+    // Connects to KWin at `socket` (an absolute path, or a name in
+    // $XDG_RUNTIME_DIR) and asks for the device. Fails if KWin offers no
+    // fake input.
+    bool open(const QString &socket);
+    void close();
+    bool isOpen() const;
+    QString errorString() const { return error_; }
+
+    // Each returns false if the connection failed (see errorString()).
+    // Buttons are Linux input event codes (BTN_LEFT, ...).
+    bool move(QPointF p);
+    bool press(unsigned button);
+    // A press stamped at least `gapMs` after the press before it: waits
+    // until that much time has passed since the earlier one returned.
+    bool pressAfter(unsigned gapMs, unsigned button);
+    bool release(unsigned button);
+    QPointF position() const { return position_; } // where the pointer was last put
+
+    // Moves the pointer by one logical pixel across, the least step a
+    // client is surely told of, towards `centre` and back in turn, in a
+    // motion stamped later than every event before it: a marker in the
+    // stream of events a client takes in. Returns the earliest stamp the
+    // motion can carry, 0 if the connection failed.
+    uint32_t nudge(QPointF centre);
+
+private:
+    struct Connection;
+    bool roundTrip();
+    bool motion(QPointF p);
+    // The wall clock in milliseconds, as KWin stamps events.
+    static uint64_t now();
+
+    std::unique_ptr<Connection> connection_;
+    QPointF position_;
+    std::optional<QPointF> nudgedFrom_;
+    uint64_t lastReturn_ = 0;      // the clock when the last call's round trip returned
+    uint64_t lastPressReturn_ = 0; // ... the last press's
+    QString error_;
+};
+
+} // namespace Harness

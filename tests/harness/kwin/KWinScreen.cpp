@@ -1,0 +1,154 @@
+#include "harness/kwin/KWinScreen.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
+#include <QDBusUnixFileDescriptor>
+#include <QDeadlineTimer>
+#include <QVariantMap>
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace Harness {
+
+namespace {
+
+// How long one read may take; a 4K workspace takes well under a second.
+constexpr int kGrabTimeoutMs = 10000;
+// How much of the pipe is read at once, and how long a look at it waits
+// for more before it looks whether KWin has replied.
+constexpr size_t kChunkSize = 1 << 16;
+constexpr int kPipeWaitMs = 5;
+
+constexpr const char *kService = "org.kde.KWin";
+constexpr const char *kPath = "/org/kde/KWin/ScreenShot2";
+constexpr const char *kInterface = "org.kde.KWin.ScreenShot2";
+constexpr const char *kMethod = "CaptureWorkspace";
+
+// Each connection to a bus needs a name of its own within the process.
+QString uniqueConnectionName()
+{
+    static std::atomic<int> next = 0;
+    return QStringLiteral("velmora-kwin-screen-%1").arg(next++);
+}
+
+// Reads what has arrived in the pipe at `fd` into `data`, waiting up to
+// `waitMs` for something to arrive; false if the pipe failed. `closed` is
+// set once every writer has closed it.
+bool readArrived(int fd, int waitMs, QByteArray *data, bool *closed)
+{
+    pollfd p{fd, POLLIN, 0};
+    const int ready = poll(&p, 1, waitMs);
+    if (ready < 0)
+        return errno == EINTR;
+    if (ready == 0)
+        return true;
+    char chunk[kChunkSize];
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0)
+        return errno == EINTR || errno == EAGAIN;
+    *closed = n == 0;
+    data->append(chunk, n);
+    return true;
+}
+
+} // namespace
+
+KWinScreen::~KWinScreen()
+{
+    close();
+}
+
+bool KWinScreen::open(const QString &address)
+{
+    close();
+    const QString name = uniqueConnectionName();
+    const QDBusConnection bus = QDBusConnection::connectToBus(address, name);
+    if (!bus.isConnected()) {
+        error_ = QStringLiteral("cannot connect to the session bus at %1: %2").arg(address, bus.lastError().message());
+        QDBusConnection::disconnectFromBus(name);
+        return false;
+    }
+    connectionName_ = name;
+    return true;
+}
+
+void KWinScreen::close()
+{
+    if (!connectionName_.isEmpty())
+        QDBusConnection::disconnectFromBus(connectionName_);
+    connectionName_.clear();
+}
+
+// KWin writes the pixels from a thread of its own, and may do so before or
+// after it replies: the pipe is read while the reply is awaited, so neither
+// side waits for the other. The pending call keeps a copy of the pipe's
+// writing end, so the pipe does not end with KWin's writing: it is read
+// until it holds as many bytes as the reply says the image has.
+QImage KWinScreen::grab() const
+{
+    if (!isOpen()) {
+        error_ = QStringLiteral("not connected to KWin's bus");
+        return {};
+    }
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        error_ = QStringLiteral("cannot make a pipe: %1").arg(qt_error_string(errno));
+        return {};
+    }
+    const QDeadlineTimer deadline(kGrabTimeoutMs);
+    QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kPath),
+                                                       QLatin1String(kInterface), QLatin1String(kMethod));
+    const QVariantMap options{{QStringLiteral("native-resolution"), true}};
+    call << options << QVariant::fromValue(QDBusUnixFileDescriptor(fds[1]));
+    ::close(fds[1]); // the call holds a copy of its own
+    const QDBusPendingReply<QVariantMap> reply = QDBusConnection(connectionName_).asyncCall(call, kGrabTimeoutMs);
+
+    QByteArray data;
+    qsizetype expected = -1; // bytes, once the reply has told
+    bool closed = false, failed = false;
+    int width = 0, height = 0, stride = 0;
+    QImage::Format format = QImage::Format_Invalid;
+    while (!failed && !closed && !(expected >= 0 && data.size() >= expected) && !deadline.hasExpired()) {
+        failed = !readArrived(fds[0], kPipeWaitMs, &data, &closed);
+        if (expected >= 0 || !reply.isFinished())
+            continue;
+        if (reply.isError())
+            break;
+        const QVariantMap meta = reply.value();
+        width = meta.value(QStringLiteral("width")).toInt();
+        height = meta.value(QStringLiteral("height")).toInt();
+        stride = meta.value(QStringLiteral("stride")).toInt();
+        format = QImage::Format(meta.value(QStringLiteral("format")).toInt());
+        expected = qsizetype(stride) * height;
+    }
+    ::close(fds[0]);
+    if (reply.isFinished() && reply.isError()) {
+        error_ = QStringLiteral("%1 failed: %2").arg(QLatin1String(kMethod), reply.error().message());
+        return {};
+    }
+    if (expected < 0 || data.size() < expected) {
+        error_ = failed ? QStringLiteral("reading KWin's pipe failed: %1").arg(qt_error_string(errno))
+                        : QStringLiteral("KWin did not send the screen within %1 ms (%2 bytes came)")
+                              .arg(kGrabTimeoutMs)
+                              .arg(data.size());
+        return {};
+    }
+    if (width <= 0 || height <= 0 || format == QImage::Format_Invalid) {
+        error_ = QStringLiteral("KWin's screen read makes no image: %1 x %2, stride %3, format %4")
+                     .arg(width)
+                     .arg(height)
+                     .arg(stride)
+                     .arg(int(format));
+        return {};
+    }
+    const QImage raw(reinterpret_cast<const uchar *>(data.constData()), width, height, stride, format);
+    return raw.convertToFormat(QImage::Format_RGB32); // a copy: `data` goes now
+}
+
+} // namespace Harness

@@ -1,0 +1,267 @@
+#include "harness/kwin/KWinServer.h"
+
+#include "harness/ChildProcess.h"
+#include "harness/UnixSocket.h"
+#include "harness/Wait.h"
+#include "harness/kwin/KWinClient.h"
+#include "harness/kwin/KWinScreen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+#include <cmath>
+#include <csignal>
+
+namespace Harness {
+
+namespace {
+
+// How long a process may take to start running, and to end after SIGTERM
+// (and after SIGKILL).
+constexpr int kProcessStartMs = 5000;
+constexpr int kStopTimeoutMs = 3000;
+// What KWin's folder holds: the copy of KWin, the home folder, the bus's
+// configuration and socket, and the Wayland socket (a name in the folder,
+// which is KWin's runtime directory).
+constexpr const char *kKWinCopy = "kwin_wayland";
+constexpr const char *kHome = "home";
+constexpr const char *kBusConfig = "bus.conf";
+constexpr const char *kBusSocket = "bus";
+constexpr const char *kWaylandSocket = "wayland-velmora";
+// The bus a session needs, and no more: it listens on the folder's socket,
+// lets every client send to, hear from and own any name, and starts no
+// services of its own, so nothing KWin asks for on the way (global
+// shortcuts, notifications, activities) is started behind its back; such a
+// call fails at once instead.
+constexpr const char *kBusConfiguration = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=%1</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*"/>
+    <allow receive_sender="*"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
+// Variables of the test's own environment that would lead KWin to another
+// display, bus, desktop or configuration, or choose Qt settings for it.
+constexpr const char *kWithheldVariables[] = {
+    "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "WAYLAND_DEBUG", "DBUS_SESSION_BUS_ADDRESS",
+    "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
+    "XDG_CURRENT_DESKTOP", "XDG_SESSION_TYPE", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+    "KDE_SESSION_VERSION", "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+    "QT_AUTO_SCREEN_SCALE_FACTOR",
+    // KWin's screen reads need its OpenGL compositing (on Mesa's software
+    // renderer here): no other may be chosen.
+    "KWIN_COMPOSE",
+};
+
+QString number(double value)
+{
+    return QString::number(value, 'g', 10);
+}
+
+} // namespace
+
+KWinServer::~KWinServer()
+{
+    stop();
+}
+
+bool KWinServer::start(const ScreenOptions &screen)
+{
+    stop();
+    screen_ = screen;
+    error_.clear();
+    const QSizeF logical = QSizeF(screen.size) / scale();
+    if (logical.width() != std::round(logical.width()) || logical.height() != std::round(logical.height())) {
+        error_ = QStringLiteral("KWin's output has a whole logical size, and %1 x %2 at scale %3 is %4 x %5")
+                     .arg(screen.size.width())
+                     .arg(screen.size.height())
+                     .arg(number(scale()), number(logical.width()), number(logical.height()));
+        return false;
+    }
+    QString kwin;
+    if (!prepareFolder(&kwin) || !startBus() || !startKWin(kwin, logical.toSize()) || !waitUntilReady()) {
+        error_ += QStringLiteral("\nKWin's log:\n") + log();
+        stop();
+        return false;
+    }
+    return true;
+}
+
+bool KWinServer::prepareFolder(QString *kwin)
+{
+    dir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/velmora-kwin-XXXXXX"));
+    if (!dir_->isValid() || !(log_.isOpen() || log_.open()) || !log_.resize(0)) {
+        error_ = QStringLiteral("cannot create KWin's folder or its log file");
+        return false;
+    }
+    const QString installed = QStandardPaths::findExecutable(QLatin1String(kKWinCopy));
+    if (installed.isEmpty()) {
+        error_ = QStringLiteral("kwin_wayland is not installed");
+        return false;
+    }
+    *kwin = dir_->filePath(QLatin1String(kKWinCopy));
+    if (!QFile::copy(installed, *kwin) || !QDir(dir_->path()).mkdir(QLatin1String(kHome))) {
+        error_ = QStringLiteral("cannot copy %1 into %2").arg(installed, dir_->path());
+        return false;
+    }
+    QFile config(dir_->filePath(QLatin1String(kBusConfig)));
+    const QByteArray text = QString::fromLatin1(kBusConfiguration).arg(dir_->filePath(QLatin1String(kBusSocket))).toUtf8();
+    if (!config.open(QIODevice::WriteOnly) || config.write(text) != text.size()) {
+        error_ = QStringLiteral("cannot write %1").arg(config.fileName());
+        return false;
+    }
+    return true;
+}
+
+bool KWinServer::startBus()
+{
+    bus_ = std::make_unique<QProcess>();
+    bus_->setStandardInputFile(QProcess::nullDevice());
+    bus_->setProcessChannelMode(QProcess::MergedChannels);
+    bus_->setStandardOutputFile(log_.fileName(), QIODevice::Append);
+    bus_->setChildProcessModifier([] { dieWithParent(SIGTERM); });
+    bus_->start(QStringLiteral("dbus-daemon"), {QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                                                QStringLiteral("--config-file=") +
+                                                    dir_->filePath(QLatin1String(kBusConfig))});
+    if (!bus_->waitForStarted(kProcessStartMs)) {
+        error_ = QStringLiteral("cannot start dbus-daemon: %1").arg(bus_->errorString());
+        return false;
+    }
+    const QString socket = dir_->filePath(QLatin1String(kBusSocket));
+    if (!waitFor([&] { return bus_->state() == QProcess::NotRunning || acceptsConnections(socket); },
+                 kStartTimeoutMs) ||
+        !acceptsConnections(socket)) {
+        error_ = QStringLiteral("the session bus did not listen on %1").arg(socket);
+        return false;
+    }
+    busAddress_ = QStringLiteral("unix:path=") + socket;
+    return true;
+}
+
+bool KWinServer::startKWin(const QString &kwin, QSize logical)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : kWithheldVariables)
+        env.remove(QLatin1String(name));
+    env.insert(QStringLiteral("HOME"), dir_->filePath(QLatin1String(kHome)));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_->path());
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress_);
+    // Screen reads, fake input and the window list are KWin's privileged
+    // interfaces: offered to the test's clients without asking.
+    env.insert(QStringLiteral("KWIN_SCREENSHOT_NO_PERMISSION_CHECKS"), QStringLiteral("1"));
+    env.insert(QStringLiteral("KWIN_WAYLAND_NO_PERMISSION_CHECKS"), QStringLiteral("1"));
+
+    kwin_ = std::make_unique<QProcess>();
+    kwin_->setProcessEnvironment(env);
+    kwin_->setStandardInputFile(QProcess::nullDevice());
+    kwin_->setProcessChannelMode(QProcess::MergedChannels);
+    kwin_->setStandardOutputFile(log_.fileName(), QIODevice::Append);
+    kwin_->setChildProcessModifier([] { dieWithParent(SIGTERM); });
+    kwin_->start(kwin, {QStringLiteral("--virtual"), QStringLiteral("--width"), QString::number(logical.width()),
+                        QStringLiteral("--height"), QString::number(logical.height()), QStringLiteral("--scale"),
+                        number(scale()), QStringLiteral("--socket"), QLatin1String(kWaylandSocket),
+                        QStringLiteral("--no-lockscreen"), QStringLiteral("--no-global-shortcuts"),
+                        QStringLiteral("--no-kactivities")});
+    if (!kwin_->waitForStarted(kProcessStartMs)) {
+        error_ = QStringLiteral("cannot start %1: %2").arg(kwin, kwin_->errorString());
+        return false;
+    }
+    waylandSocket_ = dir_->filePath(QLatin1String(kWaylandSocket));
+    return true;
+}
+
+// KWin makes its Wayland socket before its output and its effects are set
+// up: ready is when a read of the screen, which needs both, comes back.
+bool KWinServer::waitUntilReady()
+{
+    KWinScreen screen;
+    QSize seen;
+    bool ended = false;
+    const bool ready = waitFor(
+        [&] {
+            if (!isRunning())
+                return ended = true;
+            if (!acceptsConnections(waylandSocket_) || (!screen.isOpen() && !screen.open(busAddress_)))
+                return false;
+            seen = screen.grab().size();
+            return !seen.isEmpty();
+        },
+        kStartTimeoutMs);
+    if (ended) {
+        error_ = QStringLiteral("KWin ended at start-up");
+        return false;
+    }
+    if (!ready) {
+        error_ = QStringLiteral("KWin was not ready within %1 ms (%2)").arg(kStartTimeoutMs).arg(screen.errorString());
+        return false;
+    }
+    if (seen != screen_.size) {
+        error_ = QStringLiteral("KWin's screen is %1 x %2, not %3 x %4")
+                     .arg(seen.width())
+                     .arg(seen.height())
+                     .arg(screen_.size.width())
+                     .arg(screen_.size.height());
+        return false;
+    }
+    return true;
+}
+
+void KWinServer::stopProcess(std::unique_ptr<QProcess> &process)
+{
+    if (process && process->state() != QProcess::NotRunning) {
+        process->terminate();
+        if (!process->waitForFinished(kStopTimeoutMs)) {
+            process->kill();
+            process->waitForFinished(kStopTimeoutMs);
+        }
+    }
+    process.reset();
+}
+
+void KWinServer::stop()
+{
+    stopProcess(kwin_);
+    stopProcess(bus_);
+    dir_.reset();
+    waylandSocket_.clear();
+    busAddress_.clear();
+}
+
+bool KWinServer::isRunning() const
+{
+    return kwin_ && kwin_->state() != QProcess::NotRunning && !kwin_->waitForFinished(0);
+}
+
+QString KWinServer::log() const
+{
+    return readLog(log_.fileName());
+}
+
+QStringList KWinServer::clientEnvironment() const
+{
+    return {
+        QStringLiteral("WAYLAND_DISPLAY=") + waylandSocket_,
+        QStringLiteral("XDG_RUNTIME_DIR=") + (dir_ ? dir_->path() : QString()),
+        QStringLiteral("DISPLAY="),
+    };
+}
+
+QStringList KWinServer::programEnvironment() const
+{
+    return clientEnvironment() << QStringLiteral("QT_QPA_PLATFORM=wayland") << QStringLiteral("WAYLAND_DEBUG=client");
+}
+
+std::unique_ptr<DisplayClient> KWinServer::createClient() const
+{
+    return std::make_unique<KWinClient>();
+}
+
+} // namespace Harness
