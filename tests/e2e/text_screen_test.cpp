@@ -136,9 +136,9 @@ void TextScreenTest::fourStages()
     QFETCH(QSize, screen);
     QFETCH(int, dpi);
     QFETCH(bool, smooth);
-    if (backendFromEnvironment() == Backend::Wayland && dpi % kBaseDpi != 0)
-        QSKIP("a fractional output scale: Qt 6.4 has no fractional scales on Wayland, so sway shows a buffer of "
-              "the next whole scale reduced, and no pixel is exact");
+    if (backendFromEnvironment() != Backend::X11 && dpi % kBaseDpi != 0)
+        QSKIP("a fractional output scale: Qt 6.4 has no fractional scales on Wayland, so the compositor shows a "
+              "buffer of the next whole scale reduced, and no pixel is exact");
 
     const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
     const QPoint window(screen.width() / 2, 40), lblCenter(screen.width() / 2, screen.height() / 2);
