@@ -58,6 +58,11 @@ bool startsOn(const Layout &l, const char *entry)
     return !*l.colours || QByteArray(l.colours).split(' ').contains(QByteArray(entry));
 }
 
+// Why a test that clicks the very edge pixels of a square stops where the
+// pointer cannot be put on every device pixel (DisplayClient).
+constexpr const char *kEdgePixels = "it clicks the edge pixels of squares, and here the pointer cannot reach every "
+                                    "device pixel";
+
 // A point on lblInformation, the blue asterisk (inside pnlControl).
 using TestSupport::kAsterisk;
 constexpr QPoint kOnAsterisk(7, 9);
@@ -220,6 +225,8 @@ void LauncherTest::layout()
              qPrintable(QStringLiteral("text starts at (%1, %2)").arg(ink.left()).arg(ink.top())));
     QVERIFY(countPixels(launcher, QRect(panel, kHeadingSize), kHeadingGrey) > 0);
 
+    if (!s.client.reachesEveryPixel())
+        QSKIP(kEdgePixels);
     // Just outside the square, up-left and down-right: nothing happens.
     s.client.click(exitRect.topLeft() - QPoint(1, 1));
     s.client.click(exitRect.bottomRight() + QPoint(1, 1));
@@ -283,6 +290,8 @@ void LauncherTest::fullScreenColours()
     auto lease = pool_.acquire({screen, dpi, environment});
     QVERIFY2(lease, qPrintable(pool_.errorString()));
     Session &s = *lease;
+    if (!s.client.reachesEveryPixel())
+        QSKIP(kEdgePixels);
     const QImage launcher = launcherOf(s, panel);
     QVERIFY(!launcher.isNull());
 

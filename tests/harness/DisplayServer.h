@@ -35,6 +35,9 @@ public:
     virtual bool start(const ScreenOptions &screen) = 0;
     virtual void stop() = 0;
     virtual bool isRunning() const = 0;
+    // What the server wrote to its standard output and error since its last
+    // start, for a failing test to show.
+    virtual QString log() const = 0;
 
     // What a program needs in its environment to show its windows here, as
     // "NAME=value" entries: the Qt platform plugin and the server's address.

@@ -126,6 +126,9 @@ void Session::reportFailure()
     reported_ = true;
     saveScreen();
     app.printOutput();
+    // A server that went on its own (a crash) takes the program along.
+    if (!server.isRunning())
+        qInfo("the display server has ended; its output:\n%s", qPrintable(server.log()));
 }
 
 } // namespace Harness

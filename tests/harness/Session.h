@@ -92,7 +92,8 @@ public:
     // Saves the current screen under `name` (default: test function and data
     // tag) and returns the file's path.
     QString saveScreen(const QString &name = {});
-    // Saves the screen and prints the program's output, once per session.
+    // Saves the screen and prints the program's output, and the server's if
+    // it has ended, once per session.
     void reportFailure();
 
 private:

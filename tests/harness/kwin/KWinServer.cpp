@@ -242,7 +242,12 @@ bool KWinServer::isRunning() const
 
 QString KWinServer::log() const
 {
-    return readLog(log_.fileName());
+    QString text = readLog(log_.fileName());
+    if (kwin_ && !isRunning())
+        text += kwin_->exitStatus() == QProcess::CrashExit
+                    ? QStringLiteral("(KWin ended by a signal)\n")
+                    : QStringLiteral("(KWin ended with status %1)\n").arg(kwin_->exitCode());
+    return text;
 }
 
 QStringList KWinServer::clientEnvironment() const

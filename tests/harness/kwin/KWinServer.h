@@ -57,7 +57,9 @@ public:
     // XDG_RUNTIME_DIR; DISPLAY empty, so no X11 client reaches another
     // server by accident.
     QStringList clientEnvironment() const;
-    QString log() const; // what KWin and the bus wrote to stdout and stderr
+    // What KWin and the bus wrote to stdout and stderr, and once KWin has
+    // ended, how it ended.
+    QString log() const override;
 
 private:
     bool prepareFolder(QString *kwin);

@@ -29,6 +29,7 @@ public:
     bool start(const ScreenOptions &screen) override;
     void stop() override { sway_.stop(); }
     bool isRunning() const override { return sway_.isRunning(); }
+    QString log() const override { return sway_.log(); }
     // The compositor's client environment (SwayCompositor::clientEnvironment)
     // and the Qt platform: "wayland" with the protocol log, or "xcb".
     QStringList programEnvironment() const override;

@@ -33,6 +33,11 @@ XvfbServer::~XvfbServer()
     stop();
 }
 
+QString XvfbServer::log() const
+{
+    return readLog(log_.fileName());
+}
+
 bool XvfbServer::start(const ScreenOptions &screen)
 {
     stop();

@@ -22,6 +22,7 @@ public:
     bool start(QSize size = QSize(1024, 768), int dpi = kBaseDpi) { return start(ScreenOptions{size, dpi}); }
     void stop() override;
     bool isRunning() const override;
+    QString log() const override;
     QStringList programEnvironment() const override; // QT_QPA_PLATFORM=xcb, DISPLAY
     std::unique_ptr<DisplayClient> createClient() const override; // an X11Client
 
