@@ -60,7 +60,7 @@ bool startsOn(const Layout &l, const char *entry)
 
 // Why a test that clicks the very edge pixels of a square stops where the
 // pointer cannot be put on every device pixel (DisplayClient).
-constexpr const char *kEdgePixels = "it clicks the edge pixels of squares, and here the pointer cannot reach every "
+constexpr const char *kEdgePixels = "it clicks single pixels at the edges of pictures, and here the pointer cannot reach every "
                                     "device pixel";
 
 // A point on lblInformation, the blue asterisk (inside pnlControl).
@@ -440,6 +440,8 @@ void LauncherTest::exitPartlyCovered()
     QVERIFY2(s.start({screen, dpi}), qPrintable(s.errorString()));
     const QImage launcher = launcherOf(s, panel);
     QVERIFY(!launcher.isNull());
+    if (!s.client.reachesEveryPixel())
+        QSKIP(kEdgePixels);
 
     s.client.click(lastCovered);
     const QString trip = roundTrip(s, panel, launcher);
