@@ -58,10 +58,10 @@ bool startsOn(const Layout &l, const char *entry)
     return !*l.colours || QByteArray(l.colours).split(' ').contains(QByteArray(entry));
 }
 
-// Why a test that clicks the very edge pixels of a square stops where the
-// pointer cannot be put on every device pixel (DisplayClient).
-constexpr const char *kEdgePixels = "it clicks single pixels at the edges of pictures, and here the pointer cannot reach every "
-                                    "device pixel";
+// Why a test that clicks single pixels at the edge of a picture stops where
+// the pointer cannot be put on every device pixel (DisplayClient).
+constexpr const char *kEdgePixels = "it clicks single pixels at the edges of pictures, and here the pointer "
+                                    "cannot reach every device pixel";
 
 // A point on lblInformation, the blue asterisk (inside pnlControl).
 using TestSupport::kAsterisk;
