@@ -21,7 +21,7 @@
 // 2880x1800@1.5 is the device size of a 1920 x 1200 logical output.
 //
 //   box_bench                          1024x768 and 1920x1080, both servers
-//   box_bench [--backend=x11|wayland] [WxH[@scale] ...]
+//   box_bench [--backend=x11|wayland|kwin] [WxH[@scale] ...]
 //   box_bench 2880x1800@1.5
 #include "support/BenchSupport.h"
 #include "patterns/IntensiveBox.h"
@@ -64,8 +64,8 @@ Cpu ownCpu()
 }
 
 // The display server that the parent started for this run: a sibling
-// process (Xvfb) or a child of one (sway, started through a helper that
-// drops its privileges).
+// process (Xvfb, KWin) or a child of one (sway, started through a helper
+// that drops its privileges).
 QString serverStatPath()
 {
     const QString parent = QString::number(getppid());
@@ -81,7 +81,8 @@ QString serverStatPath()
         parentOf.insert(entry, fields.value(1));
     }
     for (auto it = nameOf.cbegin(); it != nameOf.cend(); ++it) {
-        if (it.value() != QLatin1String("Xvfb") && it.value() != QLatin1String("sway"))
+        if (it.value() != QLatin1String("Xvfb") && it.value() != QLatin1String("sway") &&
+            it.value() != QLatin1String("kwin_wayland"))
             continue;
         const QString up = parentOf.value(it.key());
         if (up == parent || parentOf.value(up) == parent)

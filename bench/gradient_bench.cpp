@@ -19,7 +19,7 @@
 // it is not the output's).
 //
 //   gradient_bench                         1920x1080, both servers
-//   gradient_bench [--backend=x11|wayland] [WxH[@scale] ...]
+//   gradient_bench [--backend=x11|wayland|kwin] [WxH[@scale] ...]
 //   gradient_bench 2880x1800@1.5
 #include "support/BenchSupport.h"
 #include "patterns/Gradient.h"

@@ -3,6 +3,8 @@
 #include "app/FontStartup.h"
 #include "harness/Backend.h"
 #include "harness/DisplayServer.h"
+#include "harness/kwin/KWinScreen.h"
+#include "harness/kwin/KWinServer.h"
 #include "toolkit/DisplayServer.h"
 #include "toolkit/ScreenPresenter.h"
 
@@ -18,6 +20,24 @@
 #include <cstdio>
 
 namespace Bench {
+
+namespace {
+
+// Hands a measuring child the session bus of the KWin it runs on, whose
+// screenshot interface is the one way to read that screen.
+constexpr const char *kKWinBusVariable = "VELMORA_BENCH_KWIN_BUS";
+
+constexpr struct {
+    Harness::Backend backend;
+    const char *option;
+    const char *description;
+} kBackends[] = {
+    {Harness::Backend::X11, "--backend=x11", "X11 (Xvfb)"},
+    {Harness::Backend::Wayland, "--backend=wayland", "Wayland (sway, headless)"},
+    {Harness::Backend::KWin, "--backend=kwin", "Wayland (KWin, virtual output)"},
+};
+
+} // namespace
 
 double median(std::vector<double> values)
 {
@@ -40,6 +60,10 @@ QImage screenUnder(TfrmMain &window)
 {
     if (DisplayServer::kind() != DisplayServer::Kind::Wayland)
         return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    if (const QString kwinBus = qEnvironmentVariable(kKWinBusVariable); !kwinBus.isEmpty()) {
+        Harness::KWinScreen screen;
+        return screen.open(kwinBus) ? screen.grab() : QImage();
+    }
     QProcess grim;
     grim.start(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-")});
     if (!grim.waitForFinished(10000))
@@ -89,17 +113,15 @@ int runOnEachScreen(int argc, char **argv, const QList<QSize> &defaultSizes, con
     QList<Harness::Backend> backends = {Harness::Backend::X11, Harness::Backend::Wayland};
     for (int i = 1; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
-        if (argument == QLatin1String("--backend=x11")) {
-            backends = {Harness::Backend::X11};
-            continue;
-        }
-        if (argument == QLatin1String("--backend=wayland")) {
-            backends = {Harness::Backend::Wayland};
+        const auto named = std::find_if(std::begin(kBackends), std::end(kBackends),
+                                        [&](const auto &entry) { return argument == QLatin1String(entry.option); });
+        if (named != std::end(kBackends)) {
+            backends = {named->backend};
             continue;
         }
         const Screen screen = parseScreen(argument);
         if (!screen.size.isValid()) {
-            std::fprintf(stderr, "usage: %s [--backend=x11|--backend=wayland] [WxH[@scale] ...]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--backend=x11|wayland|kwin] [WxH[@scale] ...]\n", argv[0]);
             return 2;
         }
         screens.append(screen);
@@ -113,7 +135,7 @@ int runOnEachScreen(int argc, char **argv, const QList<QSize> &defaultSizes, con
         const QSize size = screen.size;
         const bool scaled = !qFuzzyCompare(screen.scale, 1.0);
         for (Harness::Backend backend : backends) {
-            if (scaled && backend != Harness::Backend::Wayland) {
+            if (scaled && backend == Harness::Backend::X11) {
                 std::printf("%s at %dx%d at scale %g: not on X11, which has no output scale\n", title, size.width(),
                             size.height(), screen.scale);
                 continue;
@@ -125,9 +147,10 @@ int runOnEachScreen(int argc, char **argv, const QList<QSize> &defaultSizes, con
                 status = 1;
                 continue;
             }
+            const auto entry = std::find_if(std::begin(kBackends), std::end(kBackends),
+                                            [backend](const auto &e) { return e.backend == backend; });
             std::printf("%s at %dx%d%s on %s\n", title, size.width(), size.height(),
-                        scaled ? qPrintable(QStringLiteral(" at scale %1").arg(screen.scale)) : "",
-                        backend == Harness::Backend::X11 ? "X11 (Xvfb)" : "Wayland (sway, headless)");
+                        scaled ? qPrintable(QStringLiteral(" at scale %1").arg(screen.scale)) : "", entry->description);
             std::fflush(stdout);
             QProcess child;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -137,6 +160,8 @@ int runOnEachScreen(int argc, char **argv, const QList<QSize> &defaultSizes, con
             }
             // The test harness traces the program's protocol; the figures want none of it.
             env.remove(QStringLiteral("WAYLAND_DEBUG"));
+            if (const auto *kwin = dynamic_cast<const Harness::KWinServer *>(server.get()))
+                env.insert(QLatin1String(kKWinBusVariable), kwin->busAddress());
             child.setProcessEnvironment(env);
             child.setProcessChannelMode(QProcess::ForwardedChannels);
             child.start(QCoreApplication::applicationFilePath(),

@@ -25,11 +25,11 @@ QImage screenUnder(TfrmMain &window);
 // time in a child process of this program shown on a server of its own (an
 // Xvfb, a headless sway), so that every run has its own application object
 // and display. The command line may name sizes as WxH (otherwise
-// `defaultSizes`) and one backend as --backend=x11 or --backend=wayland
-// (otherwise both, side by side). A size may carry an output scale, as
-// WxH@S (2880x1800@1.5: 2880 x 1800 device pixels at scale 1.5, a logical
-// 1920 x 1200): only a Wayland output has one, so such a screen is measured
-// on sway alone. `title` heads each run's figures. Returns 0 if all
+// `defaultSizes`) and one backend as --backend=x11, --backend=wayland (sway)
+// or --backend=kwin (otherwise X11 and sway, side by side). A size may carry
+// an output scale, as WxH@S (2880x1800@1.5: 2880 x 1800 device pixels at
+// scale 1.5, a logical 1920 x 1200): only a Wayland output has one, so such
+// a screen is not measured on X11. `title` heads each run's figures. Returns 0 if all
 // succeeded.
 using Measurement = std::function<int(int &argc, char **argv, QSize screen)>;
 int runOnEachScreen(int argc, char **argv, const QList<QSize> &defaultSizes, const char *title,

@@ -155,13 +155,18 @@ void ScreenPresenter::presentImage(const QRect &rect)
     unpresented_ |= rect;
     scheduleRefresh();
     if (presentDue())
-        presentNow();
+        present(true);
 }
 
 void ScreenPresenter::presentNow()
 {
+    present(false);
+}
+
+void ScreenPresenter::present(bool whileDrawing)
+{
     if (viewport_)
-        presentThroughViewport(QRegion(unpresented_) + std::exchange(painted_, QRegion()));
+        presentThroughViewport(QRegion(unpresented_) + std::exchange(painted_, QRegion()), whileDrawing);
     else if (!unpresented_.isEmpty() && window_->isVisible())
         window_->repaint(alignedToPlatformPixels(unpresented_, window_));
     unpresented_ = QRect();
@@ -247,13 +252,14 @@ void ScreenPresenter::windowSurfaceGone()
     painted_ = QRegion();
 }
 
-void ScreenPresenter::presentThroughViewport(const QRegion &region)
+void ScreenPresenter::presentThroughViewport(const QRegion &region, bool whileDrawing)
 {
     const QWindow *window = window_->windowHandle();
-    if (!viewport_ || region.isEmpty() || !window || !window->handle())
+    if (!viewport_ || (region.isEmpty() && !viewport_->hasSkipped()) || !window || !window->handle())
         return;
     rendering_ = true;
-    viewport_->present(window_, region, window->handle()->geometry().size());
+    viewport_->present(window_, region, window->handle()->geometry().size(),
+                       whileDrawing ? ViewportSurface::Waiting::Skip : ViewportSurface::Waiting::Allowed);
     rendering_ = false;
 }
 

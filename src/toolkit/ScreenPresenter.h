@@ -70,10 +70,13 @@ private:
     bool initDirect();
     void fillDirect(const QRect &rect, QRgb rgb);
     bool presentDue() const;
+    // Sends what is outstanding; while a pattern is drawn a present through a
+    // viewport skips a turn rather than wait for a buffer.
+    void present(bool whileDrawing);
     void queueOnce(bool &queued, void (ScreenPresenter::*step)());
     void scheduleRefresh();
     void refresh();
-    void presentThroughViewport(const QRegion &region);
+    void presentThroughViewport(const QRegion &region, bool whileDrawing = false);
     void schedulePaintedPresent();
     void presentPainted();
 

@@ -147,7 +147,7 @@ void ViewportSurface::dispatchReleases(int timeoutMs)
     wl_display_dispatch_queue_pending(display_, queue_);
 }
 
-ViewportSurface::Buffer *ViewportSurface::freeBuffer(QSize size)
+ViewportSurface::Buffer *ViewportSurface::freeBuffer(QSize size, Waiting waiting)
 {
     auto findFree = [this]() -> Buffer * {
         for (const auto &buffer : buffers_)
@@ -157,6 +157,8 @@ ViewportSurface::Buffer *ViewportSurface::freeBuffer(QSize size)
     };
     dispatchReleases(0);
     Buffer *free = findFree();
+    if (!free && waiting == Waiting::Skip && buffers_.size() >= kUsualBuffers)
+        return nullptr;
     using Clock = std::chrono::steady_clock;
     const auto giveUp = Clock::now() + std::chrono::milliseconds(kReleaseWaitMs);
     while (!free && buffers_.size() >= kUsualBuffers && Clock::now() < giveUp) {
@@ -183,21 +185,24 @@ void ViewportSurface::resize(QSize size, QSize logicalSize)
     }
 }
 
-void ViewportSurface::present(QWidget *window, const QRegion &region, QSize logicalSize)
+void ViewportSurface::present(QWidget *window, const QRegion &region, QSize logicalSize, Waiting waiting)
 {
     const QSize size = window->size();
     if (size.isEmpty() || logicalSize.isEmpty())
         return;
     const bool resized = size != size_ || logicalSize != logicalSize_;
     resize(size, logicalSize);
-    const QRegion changed = resized ? QRegion(QRect(QPoint(0, 0), size)) : region & QRect(QPoint(0, 0), size);
+    const QRegion fresh = resized ? QRegion(QRect(QPoint(0, 0), size)) : region & QRect(QPoint(0, 0), size);
+    for (const auto &buffer : buffers_)
+        buffer->missing += fresh;
+    const QRegion changed = std::exchange(skipped_, QRegion()) + fresh;
     if (changed.isEmpty())
         return;
-    for (const auto &buffer : buffers_)
-        buffer->missing += changed;
-    Buffer *buffer = freeBuffer(size);
-    if (!buffer)
+    Buffer *buffer = freeBuffer(size, waiting);
+    if (!buffer) {
+        skipped_ = changed;
         return;
+    }
     // The region's bounding rectangle is rendered from its top-left corner,
     // which is placed at the same point of the buffer.
     const QRegion missing = std::exchange(buffer->missing, QRegion());

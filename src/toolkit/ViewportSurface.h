@@ -37,15 +37,24 @@ public:
     ViewportSurface(const ViewportSurface &) = delete;
     ViewportSurface &operator=(const ViewportSurface &) = delete;
 
+    // Whether a present may wait for the compositor to give a buffer back.
+    // One made while a pattern is drawn need not: when the compositor holds
+    // every buffer, the region waits for the next present instead.
+    enum class Waiting { Allowed, Skip };
+
     // Renders `region` of `window` (the whole of it when the window's size
-    // changed) into a buffer of `window`'s size and shows it at
-    // `logicalSize`. The window's coordinates are device pixels.
-    void present(QWidget *window, const QRegion &region, QSize logicalSize);
+    // changed), and whatever an earlier skipped present left, into a buffer
+    // of `window`'s size and shows it at `logicalSize`. The window's
+    // coordinates are device pixels.
+    void present(QWidget *window, const QRegion &region, QSize logicalSize, Waiting waiting = Waiting::Allowed);
+
+    // Whether a skipped present left something not yet shown.
+    bool hasSkipped() const { return !skipped_.isEmpty(); }
 
 private:
     struct Buffer;
     ViewportSurface(wl_display *display, wl_surface *parent);
-    Buffer *freeBuffer(QSize size);
+    Buffer *freeBuffer(QSize size, Waiting waiting);
     void dispatchReleases(int timeoutMs);
     void resize(QSize size, QSize logicalSize);
 
@@ -60,4 +69,6 @@ private:
     QSize size_;
     QSize logicalSize_;
     std::vector<std::unique_ptr<Buffer>> buffers_;
+    // Changed since the buffer last shown, by presents that were skipped.
+    QRegion skipped_;
 };
