@@ -152,12 +152,8 @@ int measure(int &argc, char **argv, QSize device)
         user.push_back(client1.user - client0.user);
         system.push_back(client1.system - client0.system);
         xCpu.push_back(serverCpu(serverStat) - server0);
-        // The screen shows what the surface holds: the white outer frame,
-        // the black second frame, and the centre.
-        const QImage grab = Bench::screenUnder(w);
-        const QPoint centre(size.width() / 2, size.height() / 2);
-        shown = shown && grab.size() == size && grab.pixel(0, 0) == colorToRgb(clWhite) &&
-                grab.pixel(5, 5) == colorToRgb(clBlack) && grab.pixel(centre) == w.surface().pixel(centre);
+        // The screen shows what the surface holds, every pixel of it.
+        shown = shown && Bench::screenUnder(w) == w.surface().convertToFormat(QImage::Format_RGB32);
         w.FormClick(&w);
         session.settle();
     }

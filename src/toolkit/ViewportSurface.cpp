@@ -1,6 +1,7 @@
 #include "toolkit/ViewportSurface.h"
 
 #include "toolkit/DisplayServer.h"
+#include "toolkit/ScaledDamage.h"
 #include "toolkit/WaylandOutputs.h"
 
 #include <QImage>
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 
 namespace {
 
@@ -28,21 +28,6 @@ namespace {
 constexpr std::size_t kUsualBuffers = 3;
 constexpr int kReleaseWaitMs = 100;
 constexpr int kBytesPerPixel = 4;
-
-// `rect` grown outward to whole logical pixels, and by one device pixel more,
-// within `bounds`. A compositor may repaint the output in logical coordinates
-// and round each edge of the damage there; at a fractional scale an edge
-// inside a logical pixel would leave the device pixels beyond it showing the
-// old picture. Growing the damage is safe: every buffer presented holds the
-// window's whole latest picture.
-QRect onLogicalGrid(const QRect &rect, double scale, const QRect &bounds)
-{
-    const auto down = [scale](int device) { return int(std::floor(std::floor(device / scale) * scale)) - 1; };
-    const auto up = [scale](int device) { return int(std::ceil(std::ceil(device / scale) * scale)) + 1; };
-    const QRect grown(QPoint(down(rect.left()), down(rect.top())),
-                      QPoint(up(rect.right() + 1) - 1, up(rect.bottom() + 1) - 1));
-    return grown & bounds;
-}
 
 } // namespace
 
@@ -209,9 +194,8 @@ void ViewportSurface::present(QWidget *window, const QRegion &region, QSize logi
     window->render(&buffer->image, missing.boundingRect().topLeft(), missing,
                    QWidget::DrawWindowBackground | QWidget::DrawChildren);
     wl_surface_attach(surface_, buffer->buffer, 0, 0);
-    const double scale = double(size.width()) / logicalSize.width();
     for (const QRect &rect : changed) {
-        const QRect damage = onLogicalGrid(rect, scale, QRect(QPoint(0, 0), size));
+        const QRect damage = scaledDamage(rect, size, logicalSize);
         wl_surface_damage_buffer(surface_, damage.x(), damage.y(), damage.width(), damage.height());
     }
     wl_surface_commit(surface_);
