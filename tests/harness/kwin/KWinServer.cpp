@@ -22,32 +22,12 @@ namespace {
 // (and after SIGKILL).
 constexpr int kProcessStartMs = 5000;
 constexpr int kStopTimeoutMs = 3000;
-// What KWin's folder holds: the copy of KWin, the home folder, the bus's
-// configuration and socket, and the Wayland socket (a name in the folder,
-// which is KWin's runtime directory).
+// What KWin's folder holds besides the bus's files: the copy of KWin, the
+// home folder, and the Wayland socket (a name in the folder, which is
+// KWin's runtime directory).
 constexpr const char *kKWinCopy = "kwin_wayland";
 constexpr const char *kHome = "home";
-constexpr const char *kBusConfig = "bus.conf";
-constexpr const char *kBusSocket = "bus";
 constexpr const char *kWaylandSocket = "wayland-velmora";
-// The bus a session needs, and no more: it listens on the folder's socket,
-// lets every client send to, hear from and own any name, and starts no
-// services of its own, so nothing KWin asks for on the way (global
-// shortcuts, notifications, activities) is started behind its back; such a
-// call fails at once instead.
-constexpr const char *kBusConfiguration = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path=%1</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*"/>
-    <allow receive_sender="*"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)";
 // Variables of the test's own environment that would lead KWin to another
 // display, bus, desktop or configuration, or choose Qt settings for it.
 constexpr const char *kWithheldVariables[] = {
@@ -112,37 +92,16 @@ bool KWinServer::prepareFolder(QString *kwin)
         error_ = QStringLiteral("cannot copy %1 into %2").arg(installed, dir_->path());
         return false;
     }
-    QFile config(dir_->filePath(QLatin1String(kBusConfig)));
-    const QByteArray text = QString::fromLatin1(kBusConfiguration).arg(dir_->filePath(QLatin1String(kBusSocket))).toUtf8();
-    if (!config.open(QIODevice::WriteOnly) || config.write(text) != text.size()) {
-        error_ = QStringLiteral("cannot write %1").arg(config.fileName());
-        return false;
-    }
     return true;
 }
 
 bool KWinServer::startBus()
 {
-    bus_ = std::make_unique<QProcess>();
-    bus_->setStandardInputFile(QProcess::nullDevice());
-    bus_->setProcessChannelMode(QProcess::MergedChannels);
-    bus_->setStandardOutputFile(log_.fileName(), QIODevice::Append);
-    bus_->setChildProcessModifier([] { dieWithParent(SIGTERM); });
-    bus_->start(QStringLiteral("dbus-daemon"), {QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                                                QStringLiteral("--config-file=") +
-                                                    dir_->filePath(QLatin1String(kBusConfig))});
-    if (!bus_->waitForStarted(kProcessStartMs)) {
-        error_ = QStringLiteral("cannot start dbus-daemon: %1").arg(bus_->errorString());
+    if (!bus_.start(dir_->path(), log_.fileName())) {
+        error_ = bus_.errorString();
         return false;
     }
-    const QString socket = dir_->filePath(QLatin1String(kBusSocket));
-    if (!waitFor([&] { return bus_->state() == QProcess::NotRunning || acceptsConnections(socket); },
-                 kStartTimeoutMs) ||
-        !acceptsConnections(socket)) {
-        error_ = QStringLiteral("the session bus did not listen on %1").arg(socket);
-        return false;
-    }
-    busAddress_ = QStringLiteral("unix:path=") + socket;
+    busAddress_ = bus_.address();
     return true;
 }
 
@@ -229,7 +188,7 @@ void KWinServer::stopProcess(std::unique_ptr<QProcess> &process)
 void KWinServer::stop()
 {
     stopProcess(kwin_);
-    stopProcess(bus_);
+    bus_.stop();
     dir_.reset();
     waylandSocket_.clear();
     busAddress_.clear();

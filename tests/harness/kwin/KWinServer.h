@@ -23,6 +23,7 @@
 // may refuse to run; a plain copy of it in KWin's folder runs anywhere and
 // does the same work.
 #include "harness/DisplayServer.h"
+#include "harness/SessionBus.h"
 
 #include <QProcess>
 #include <QString>
@@ -69,7 +70,7 @@ private:
     static void stopProcess(std::unique_ptr<QProcess> &process);
 
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<QProcess> bus_;
+    SessionBus bus_;
     std::unique_ptr<QProcess> kwin_;
     QTemporaryFile log_;
     QString waylandSocket_;
