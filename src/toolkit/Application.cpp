@@ -70,8 +70,9 @@ bool Application::notify(QObject *receiver, QEvent *event)
     // toolkit first looks for a face: it keeps what it finds then.
     if (event->type() == QEvent::ToolTip)
         FontConfiguration::useSystem();
-    else if (event->type() == QEvent::Paint && receiver->isWidgetType())
-        ScreenPresenter::notePainted(static_cast<QWidget *>(receiver), static_cast<QPaintEvent *>(event)->region());
+    else if (event->type() == QEvent::Paint && receiver->isWidgetType() &&
+             ScreenPresenter::notePainted(static_cast<QWidget *>(receiver), static_cast<QPaintEvent *>(event)->region()))
+        return true;
     else if (isMouseEvent(event->type()) && receiver->isWindowType())
         toPixelCorner(static_cast<QMouseEvent *>(event));
     try {

@@ -143,7 +143,11 @@ void TForm::followScreen(QScreen *screen)
 
 void TForm::ShowBackgroundNow()
 {
-    if (isVisible())
+    // Through a viewport the window is rendered straight into it: the
+    // toolkit's own copy is hidden, and the toolkit repaints it later.
+    if (presenter_->drawsThroughViewport())
+        presenter_->presentImage(rect());
+    else if (isVisible())
         repaint();
     presenter_->presentNow();
 }

@@ -261,18 +261,31 @@ void ScreenPresenter::presentThroughViewport(const QRegion &region, bool whileDr
     viewport_->present(window_, region, window->handle()->geometry().size(),
                        whileDrawing ? ViewportSurface::Waiting::Skip : ViewportSurface::Waiting::Allowed);
     rendering_ = false;
+    if (viewport_->holdsEveryBuffer())
+        queueOnce(bufferQueued_, &ScreenPresenter::addViewportBuffer);
 }
 
-void ScreenPresenter::notePainted(const QWidget *widget, const QRegion &region)
+// From the event loop: the compositor held every buffer at the last present.
+void ScreenPresenter::addViewportBuffer()
+{
+    if (!viewport_)
+        return;
+    rendering_ = true;
+    viewport_->addBuffer(window_);
+    rendering_ = false;
+}
+
+bool ScreenPresenter::notePainted(const QWidget *widget, const QRegion &region)
 {
     if (drawingThroughViewport().isEmpty() || !widget)
-        return;
+        return false;
     const QWidget *top = widget->window();
     ScreenPresenter *presenter = drawingThroughViewport().value(top);
     if (!presenter || presenter->rendering_)
-        return;
+        return false;
     presenter->painted_ += region.translated(widget->mapTo(top, QPoint(0, 0)));
     presenter->schedulePaintedPresent();
+    return true;
 }
 
 // What the toolkit painted reaches the viewport once the toolkit has painted

@@ -14,7 +14,7 @@
 //  - on a Wayland output of fractional scale, the window's pixels reach the
 //    screen through a ViewportSurface instead of the toolkit's own surface:
 //    the changed rectangle is rendered into it, and so is every area the
-//    toolkit paints itself (see notePainted).
+//    toolkit would paint itself (see notePainted).
 // presentNow() sends whatever is still outstanding; LiveDrawingScope calls it
 // when a pattern is complete.
 #include "toolkit/Canvas.h"
@@ -58,10 +58,13 @@ public:
     void windowSurfaceGone();
     // Whether the window's pixels go through a viewport now.
     bool drawsThroughViewport() const { return viewport_ != nullptr; }
-    // The toolkit painted `region` of `widget`: where its window draws
-    // through a viewport, that region is rendered there too, from the event
-    // loop. Application::notify calls it for every paint event.
-    static void notePainted(const QWidget *widget, const QRegion &region);
+    // The toolkit is about to paint `region` of `widget`: where its window
+    // draws through a viewport, that region is rendered there instead, from
+    // the event loop, and the result is true: the toolkit's own copy of the
+    // window lies hidden under the viewport, and painting it (scaled to the
+    // whole output scale) would only cost time. Application::notify calls it
+    // for every paint event and delivers only those it returns false for.
+    static bool notePainted(const QWidget *widget, const QRegion &region);
 
 private:
     enum class DirectFills { Untried, Available, Unavailable };
@@ -79,6 +82,7 @@ private:
     void presentThroughViewport(const QRegion &region, bool whileDrawing = false);
     void schedulePaintedPresent();
     void presentPainted();
+    void addViewportBuffer();
 
     QWidget *window_;
     bool directEnabled_ = true;
@@ -99,6 +103,7 @@ private:
     // Painted by the toolkit and not yet rendered into the viewport.
     QRegion painted_;
     bool paintedPresentQueued_ = false;
+    bool bufferQueued_ = false;
     // Set while the viewport renders, whose own paint events are not noted.
     bool rendering_ = false;
 };

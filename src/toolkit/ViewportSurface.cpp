@@ -22,10 +22,13 @@
 
 namespace {
 
-// Enough for one buffer on screen, one the compositor may still read and one
-// to draw into; more are made only when the compositor holds them all for
-// longer than kReleaseWaitMs.
-constexpr std::size_t kUsualBuffers = 3;
+// Made as they are needed, up to this many. A compositor may hold three at
+// once: the one on screen, the one it composes the next frame from, and the
+// one just committed (KWin does); the fourth is the one to draw into, so that
+// the present that ends a pattern need not wait for the compositor's frame.
+// More are made only when the compositor holds them all for longer than
+// kReleaseWaitMs.
+constexpr std::size_t kUsualBuffers = 4;
 constexpr int kReleaseWaitMs = 100;
 constexpr int kBytesPerPixel = 4;
 
@@ -162,6 +165,26 @@ ViewportSurface::Buffer *ViewportSurface::freeBuffer(QSize size, Waiting waiting
         return nullptr;
     buffers_.push_back(std::move(made));
     return buffers_.back().get();
+}
+
+bool ViewportSurface::holdsEveryBuffer()
+{
+    dispatchReleases(0);
+    return buffers_.size() < kUsualBuffers &&
+           std::all_of(buffers_.cbegin(), buffers_.cend(), [](const auto &buffer) { return buffer->busy; });
+}
+
+void ViewportSurface::addBuffer(QWidget *window)
+{
+    if (size_.isEmpty() || window->size() != size_ || !holdsEveryBuffer())
+        return;
+    std::unique_ptr<Buffer> made = Buffer::make(WaylandOutputs::instance()->shm(), queue_, size_);
+    if (!made)
+        return;
+    window->render(&made->image, QPoint(0, 0), QRegion(made->image.rect()),
+                   QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    made->missing = QRegion();
+    buffers_.push_back(std::move(made));
 }
 
 void ViewportSurface::resize(QSize size, QSize logicalSize)

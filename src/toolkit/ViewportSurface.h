@@ -51,6 +51,13 @@ public:
     // Whether a skipped present left something not yet shown.
     bool hasSkipped() const { return !skipped_.isEmpty(); }
 
+    // Whether the compositor holds every buffer and another may be made.
+    bool holdsEveryBuffer();
+    // Makes one more buffer while nothing waits for it, and renders `window`
+    // into it whole, so that no present of a pattern waits for a buffer to
+    // be made and its memory to be touched for the first time.
+    void addBuffer(QWidget *window);
+
 private:
     struct Buffer;
     ViewportSurface(wl_display *display, wl_surface *parent);
