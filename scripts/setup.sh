@@ -23,6 +23,7 @@ packages=(
   sway grim xwayland x11-xserver-utils      # Wayland end-to-end tests: compositor, screen reads, X11 on it (xhost admits the tests)
   kwin-wayland plasma-wayland-protocols     # KWin end-to-end tests: compositor, its fake-input and window-list interfaces
   dbus-daemon libgl1-mesa-dri               # KWin's private session bus for its screen reads, which need OpenGL (Mesa's software one)
+  gnome-shell                               # GNOME end-to-end tests: headless compositor, pointer, screen reads over D-Bus
 )
 
 missing=()

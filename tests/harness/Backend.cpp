@@ -1,5 +1,6 @@
 #include "harness/Backend.h"
 
+#include "harness/gnome/GnomeShellServer.h"
 #include "harness/kwin/KWinServer.h"
 #include "harness/wayland/SwayServer.h"
 #include "harness/x11/XvfbServer.h"
@@ -17,6 +18,7 @@ constexpr struct {
     {Backend::X11, "x11"},
     {Backend::Wayland, "wayland"},
     {Backend::KWin, "kwin"},
+    {Backend::Gnome, "gnome"},
 };
 
 } // namespace
@@ -27,7 +29,7 @@ Backend backendFromEnvironment()
     for (const auto &entry : kBackendNames)
         if (wanted == QLatin1String(entry.name))
             return entry.backend;
-    qFatal("%s=%s names no test backend (x11, wayland, kwin)", kBackendVariable, qPrintable(wanted));
+    qFatal("%s=%s names no test backend (x11, wayland, kwin, gnome)", kBackendVariable, qPrintable(wanted));
 }
 
 QString backendName(Backend backend)
@@ -47,6 +49,8 @@ std::unique_ptr<DisplayServer> makeDisplayServer(Backend backend)
         return std::make_unique<SwayServer>();
     case Backend::KWin:
         return std::make_unique<KWinServer>();
+    case Backend::Gnome:
+        return std::make_unique<GnomeShellServer>();
     }
     qFatal("this build has no %s test backend", qPrintable(backendName(backend)));
 }

@@ -1,16 +1,17 @@
 #pragma once
 // Which kind of display server the end-to-end tests run the program on. The
 // same tests run on each; $VELMORA_TEST_BACKEND picks one for a run ("x11",
-// the default, "wayland" or "kwin").
+// the default, "wayland", "kwin" or "gnome").
 //
 // A backend is a DisplayServer subclass that starts its server and makes a
 // fitting DisplayClient (see DisplayServer.h and DisplayClient.h); x11/ holds
 // the X11 one (Xvfb, XTest, XGetImage), wayland/ the Wayland one (a headless
 // sway, a virtual pointer, grim) and what the Wayland backends share, kwin/
 // a second Wayland one (KWin's virtual output, its fake input, screen reads
-// over D-Bus). Adding one is a directory of its own beside these, a case in
-// makeDisplayServer(), and the directory's sources and libraries in the
-// harness library (tests/CMakeLists.txt).
+// over D-Bus), gnome/ a third (a headless GNOME Shell, driven and read
+// through its D-Bus interfaces). Adding one is a directory of its own
+// beside these, a case in makeDisplayServer(), and the directory's sources
+// and libraries in the harness library (tests/CMakeLists.txt).
 #include <QString>
 
 #include <memory>
@@ -19,7 +20,7 @@ namespace Harness {
 
 class DisplayServer;
 
-enum class Backend { X11, Wayland, KWin };
+enum class Backend { X11, Wayland, KWin, Gnome };
 
 Backend backendFromEnvironment();
 QString backendName(Backend backend);

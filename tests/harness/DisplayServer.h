@@ -46,6 +46,14 @@ public:
     // with DisplayClient::connect(*this) once the server runs.
     virtual std::unique_ptr<DisplayClient> createClient() const = 0;
 
+    // Why this server cannot offer `screen`, before it starts; empty if it
+    // can. A test skips a case whose screen its backend refuses.
+    virtual QString refusal(const ScreenOptions &screen) const
+    {
+        (void)screen;
+        return {};
+    }
+
     QSize size() const { return screen_.size; }
     int dpi() const { return screen_.dpi; }
     double scale() const { return double(screen_.dpi) / kBaseDpi; }

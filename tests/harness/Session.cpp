@@ -11,6 +11,11 @@ namespace {
 constexpr QRgb kLauncherBackground = qRgb(255, 255, 255);
 }
 
+QString refusal(const SessionOptions &options)
+{
+    return makeDisplayServer(backendFromEnvironment())->refusal(ScreenOptions{options.screen, options.dpi});
+}
+
 Session::Session(Backend backend)
     : backend_(backend), server_(makeDisplayServer(backend)), client_(server_->createClient()), server(*server_),
       client(*client_)

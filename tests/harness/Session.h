@@ -58,6 +58,10 @@ struct SessionOptions {
     QStringList appEnvironment; // extra "NAME=value" for the program
 };
 
+// Why the backend chosen for this run cannot give a session these options
+// (DisplayServer::refusal()); empty if it can.
+QString refusal(const SessionOptions &options);
+
 // A server, a client and the program, started in this order; start() returns
 // once the program's window is mapped over the whole screen and painted
 // (its four corner pixels white: the launcher's background). Destroyed in

@@ -1,0 +1,148 @@
+#include "harness/gnome/GnomeClient.h"
+
+#include "harness/AppProcess.h"
+#include "harness/gnome/GnomeShellServer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace Harness {
+
+namespace {
+
+// Where the pointer goes inside a device pixel: this far in from its
+// top-left corner, across and down (GnomeClient.h says why).
+constexpr double kInsidePixel = 0.25;
+
+// The shell's managed windows that a user sees as windows, bottom to top:
+// [id, x, y, width, height, title] each, the frame in logical pixels.
+constexpr const char *kWindowsScript = R"(const Meta = imports.gi.Meta;
+const kinds = [Meta.WindowType.NORMAL, Meta.WindowType.DIALOG, Meta.WindowType.MODAL_DIALOG];
+global.get_window_actors().map(a => a.meta_window)
+    .filter(w => kinds.includes(w.get_window_type()) && w.showing_on_its_workspace())
+    .map(w => { const r = w.get_frame_rect(); return [w.get_id(), r.x, r.y, r.width, r.height, w.get_title() || '']; }))";
+
+enum WindowField { kId, kX, kY, kWidth, kHeight, kTitle, kFieldCount };
+
+// The device position of logical position `p` at `scale`, rounded as the
+// compositor rounds the edges of what it draws.
+QPoint devicePoint(QPoint p, double scale)
+{
+    return QPoint(qRound(p.x() * scale), qRound(p.y() * scale));
+}
+
+} // namespace
+
+bool GnomeClient::connect(const DisplayServer &server)
+{
+    error_.clear();
+    server_ = dynamic_cast<const GnomeShellServer *>(&server);
+    if (!server_) {
+        error_ = QStringLiteral("the server is no GNOME Shell");
+        return false;
+    }
+    if (!shell_.open(server_->busAddress(), server_->screenFolder())) {
+        error_ = shell_.errorString();
+        disconnect();
+        return false;
+    }
+    warned_ = false;
+    return true;
+}
+
+void GnomeClient::disconnect()
+{
+    shell_.close();
+    trace_.close();
+    server_ = nullptr;
+}
+
+QSize GnomeClient::screenSize() const
+{
+    return server_ ? server_->size() : QSize();
+}
+
+QPointF GnomeClient::logical(int x, int y) const
+{
+    const double scale = server_ ? server_->scale() : 1.0;
+    return QPointF((x + kInsidePixel) / scale, (y + kInsidePixel) / scale);
+}
+
+void GnomeClient::check(bool ok)
+{
+    if (!ok && !warned_) {
+        warned_ = true;
+        qWarning("shell pointer: %s", qPrintable(pointer_.errorString()));
+    }
+}
+
+void GnomeClient::move(int x, int y)
+{
+    check(pointer_.move(logical(x, y)));
+}
+
+void GnomeClient::press(int button)
+{
+    check(pointer_.press(button));
+}
+
+void GnomeClient::release(int button)
+{
+    check(pointer_.release(button));
+}
+
+void GnomeClient::pressApart(int button)
+{
+    check(pointer_.pressAfter(kDoubleClickIntervalMs, button));
+}
+
+QImage GnomeClient::grab() const
+{
+    return shell_.grab();
+}
+
+std::optional<QList<TopLevel>> GnomeClient::topLevels() const
+{
+    if (!server_)
+        return std::nullopt;
+    const std::optional<QString> answer = shell_.eval(QLatin1String(kWindowsScript));
+    if (!answer)
+        return std::nullopt;
+    const QJsonDocument json = QJsonDocument::fromJson(answer->toUtf8());
+    if (!json.isArray())
+        return std::nullopt;
+    const double scale = server_->scale();
+    QList<TopLevel> result;
+    for (const QJsonValue &entry : json.array()) {
+        const QJsonArray fields = entry.toArray();
+        if (fields.size() != kFieldCount)
+            return std::nullopt;
+        const QRect frame(fields[kX].toInt(), fields[kY].toInt(), fields[kWidth].toInt(), fields[kHeight].toInt());
+        TopLevel window;
+        window.id = static_cast<unsigned long>(fields[kId].toDouble());
+        // Both edges rounded, so that windows side by side stay side by side.
+        window.geometry = QRect(devicePoint(frame.topLeft(), scale),
+                                devicePoint(frame.topLeft() + QPoint(frame.width(), frame.height()), scale) -
+                                    QPoint(1, 1));
+        window.title = fields[kTitle].toString();
+        result.append(window);
+    }
+    return result;
+}
+
+void GnomeClient::watchProgram(const AppProcess &program)
+{
+    trace_.open(program.outputPath());
+}
+
+bool GnomeClient::waitUntilTakenIn(int timeoutMs)
+{
+    const QSize screen = screenSize();
+    const uint32_t marker = pointer_.nudge(logical(screen.width() / 2, screen.height() / 2));
+    check(marker != 0);
+    return marker && trace_.isOpen() &&
+           trace_.waitUntil([&](const auto &) { return trace_.find(ProtocolTrace::Kind::Motion, marker).has_value(); },
+                            timeoutMs);
+}
+
+} // namespace Harness

@@ -1,0 +1,82 @@
+#pragma once
+// The GNOME backend's display server: a private GNOME Shell, headless, on
+// Wayland only, with one virtual monitor of the screen's size in device
+// pixels at the output scale dpi / 96 (GNOME offers, for a mode, only the
+// scales at which its logical size comes out whole: 1920 x 1200 at 1.25,
+// 1.5, 1.75; DisplayConfig), and none that leaves the monitor less than
+// 800 x 480 logical pixels' area (refusal()).
+//
+// The shell runs in a folder of its own that serves as its home, its
+// configuration and runtime directory, with a session bus of its own there
+// (SessionBus) that also stands in for the system bus, which the shell
+// needs at start-up where the machine has seats but no system bus. Its
+// settings come from a key file in the folder: fractional scales allowed,
+// no hot corner, animations, lock or idle blanking. It runs in unsafe mode,
+// so the test's client may run JavaScript in it (pointer input, window
+// list) and read its screen over the bus (ShellConnection).
+//
+// Once started the overview is hidden, notification banners are held back
+// (they would cover the top of the screen), and the pointer device the
+// client drives exists (ShellPointer).
+//
+// The program runs on Qt's Wayland platform with its protocol log on
+// (WAYLAND_DEBUG=client), which the client reads (ProtocolTrace).
+//
+//   GnomeShellServer server;
+//   QVERIFY2(server.start({QSize(1920, 1200), 144}), qPrintable(server.errorString()));
+#include "harness/DisplayServer.h"
+#include "harness/SessionBus.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <memory>
+
+namespace Harness {
+
+class GnomeShellServer : public DisplayServer {
+public:
+    GnomeShellServer() = default;
+    ~GnomeShellServer() override; // stops the shell and its bus
+
+    // Starts the bus, then the shell; waits until the shell answers on the
+    // bus and its Wayland socket accepts connections, sets it up and its
+    // monitor's scale, and waits until a read of its screen has the asked
+    // size.
+    bool start(const ScreenOptions &screen) override;
+    // SIGTERM, then SIGKILL, to the shell and then to the bus; removes the folder.
+    void stop() override;
+    bool isRunning() const override;
+    // WAYLAND_DISPLAY and XDG_RUNTIME_DIR of the shell, DISPLAY empty, and
+    // Qt's Wayland platform with the protocol log.
+    QStringList programEnvironment() const override;
+    std::unique_ptr<DisplayClient> createClient() const override; // a GnomeClient
+    // A monitor whose logical area would come out under the compositor's
+    // least (800 x 480) at the screen's scale: no such scale is offered.
+    QString refusal(const ScreenOptions &screen) const override;
+    // What the shell and the bus wrote, and once the shell has ended, how.
+    QString log() const override;
+
+    // The Wayland socket as an absolute path, the session bus's address,
+    // and a folder the shell may write screen reads to.
+    QString waylandSocket() const { return waylandSocket_; }
+    QString busAddress() const { return bus_.address(); }
+    QString screenFolder() const;
+
+private:
+    bool prepareFolder();
+    bool startShell();
+    bool waitUntilReady();
+    bool setUp();
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    SessionBus bus_;
+    std::unique_ptr<QProcess> shell_;
+    QTemporaryFile log_;
+    QString waylandSocket_;
+};
+
+} // namespace Harness
