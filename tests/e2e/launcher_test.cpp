@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QTest>
 
+#include <cmath>
 #include <optional>
 
 #include <X11/keysym.h>
@@ -66,6 +67,9 @@ constexpr const char *kEdgePixels = "it clicks single pixels at the edges of pic
 // A point on lblInformation, the blue asterisk (inside pnlControl).
 using TestSupport::kAsterisk;
 constexpr QPoint kOnAsterisk(7, 9);
+// How far a box's corners may be rounded, in pixels at 96 dpi: on GNOME the
+// toolkit draws the box's frame itself, with rounded corners.
+constexpr double kRoundedCorner = 4;
 
 // The first heading's text, "GRADIENT TEST", at pnlControl's top-left
 // corner, with one pixel of slack.
@@ -76,19 +80,27 @@ constexpr QRgb kHeadingGrey = qRgb(128, 128, 128);
 // Where to click the information box's OK button once the box shows at
 // `box`: its four corners of one plain colour that the launcher does not
 // have there, and something drawn in its bottom quarter, where the button
-// stands and the text never reaches. The button is the box's lowest and
-// rightmost control: the click goes a few pixels up and left from the
-// bottom-right corner of all that differs from the plain colour.
-std::optional<QPoint> okButtonOf(const QImage &screen, const QImage &launcher, const QRect &box)
+// stands and the text never reaches. Corners and drawing are looked for
+// `inset` pixels in, past any rounding of the box's frame. The button is the box's
+// lowest and rightmost control: the click goes a few pixels up and left
+// from the bottom-right corner of all that differs from the plain colour.
+std::optional<QPoint> okButtonOf(const QImage &screen, const QImage &launcher, const QRect &box, int inset)
 {
-    const QRgb surface = screen.pixel(box.bottomLeft());
-    for (const QPoint corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+    const QRect inner = box.adjusted(inset, inset, -inset, -inset);
+    const QRgb surface = screen.pixel(inner.bottomLeft());
+    for (const QPoint corner : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()})
         if (!sameColour(screen.pixel(corner), surface) || sameColour(launcher.pixel(corner), surface))
             return std::nullopt;
-    const QRect drawn = boundingBox(screen, box, [&](QRgb c) { return !sameColour(c, surface); });
+    const QRect drawn = boundingBox(screen, inner, [&](QRgb c) { return !sameColour(c, surface); });
     if (drawn.isNull() || drawn.bottom() < box.bottom() - box.height() / 4)
         return std::nullopt;
     return drawn.bottomRight() - QPoint(8, 6);
+}
+
+// How far in from a box's corners its plain colour is sure to show.
+int cornerInset(const Session &s)
+{
+    return int(std::ceil(kRoundedCorner * s.options().dpi / kBaseDpi));
 }
 
 // The part of `screen` that differs from `launcher`; null if none does.
@@ -203,6 +215,8 @@ void LauncherTest::layout()
     QFETCH(QPoint, panel);
     QFETCH(QPoint, exit);
 
+    if (const QString refused = refusal({screen, dpi, environment}); !refused.isEmpty())
+        QSKIP(qPrintable(refused));
     Session s;
     QVERIFY2(s.start({screen, dpi, environment}), qPrintable(s.errorString()));
     if (const auto windows = s.client.topLevels()) {
@@ -287,6 +301,8 @@ void LauncherTest::fullScreenColours()
     QFETCH(QRgb, colour);
     QFETCH(QPoint, endClick);
 
+    if (const QString refused = refusal({screen, dpi, environment}); !refused.isEmpty())
+        QSKIP(qPrintable(refused));
     auto lease = pool_.acquire({screen, dpi, environment});
     QVERIFY2(lease, qPrintable(pool_.errorString()));
     Session &s = *lease;
@@ -349,7 +365,7 @@ void LauncherTest::informationBox()
             return false;
         std::swap(seen, box);
         box = windows->last().geometry;
-        return box == seen && (ok = okButtonOf(i, launcher, box)).has_value();
+        return box == seen && (ok = okButtonOf(i, launcher, box, cornerInset(s))).has_value();
     });
     QVERIFY2(shown, qPrintable(QStringLiteral("no box with a button: %1 windows").arg(windows ? windows->size() : 0)));
     QVERIFY2(s.screenRect().contains(box), qPrintable(QStringLiteral("the box at %1,%2 %3x%4 leaves the screen")
@@ -403,7 +419,7 @@ void LauncherTest::hintThenInformationBox()
         std::swap(seen, box);
         const std::optional<QList<TopLevel>> windows = s.client.topLevels();
         box = windows && windows->size() == 2 ? windows->last().geometry : changedFrom(i, launcher);
-        return box == seen && box.width() > 100 && okButtonOf(i, launcher, box).has_value();
+        return box == seen && box.width() > 100 && okButtonOf(i, launcher, box, cornerInset(s)).has_value();
     });
     QVERIFY2(shown, "no information box");
     const int boxShapes = TestSupport::distinctInkShapes(s.client.lastGrab(), box);
@@ -436,6 +452,8 @@ void LauncherTest::exitPartlyCovered()
     QFETCH(int, dpi);
     QFETCH(QPoint, panel);
     QFETCH(QPoint, lastCovered);
+    if (const QString refused = refusal({screen, dpi}); !refused.isEmpty())
+        QSKIP(qPrintable(refused));
     Session s;
     QVERIFY2(s.start({screen, dpi}), qPrintable(s.errorString()));
     const QImage launcher = launcherOf(s, panel);

@@ -82,6 +82,8 @@ void WindowTest::launcherIgnoresDpi()
     QFETCH(QSize, screen);
     QFETCH(int, dpi);
     QFETCH(QStringList, environment);
+    if (const QString refused = refusal({screen, dpi, environment}); !refused.isEmpty())
+        QSKIP(qPrintable(refused));
     Session s;
     QVERIFY2(s.start({screen, dpi, environment}), qPrintable(s.errorString()));
     const QImage expected = launcherOn(screen, normal_);
