@@ -5,13 +5,16 @@
 //
 //   DisplayServer  a server of a given size and dpi (x11/XvfbServer: Xvfb;
 //                  wayland/SwayServer: a headless sway; kwin/KWinServer: a
-//                  KWin on a virtual output)
+//                  KWin on a virtual output; gnome/GnomeShellServer: a
+//                  headless GNOME Shell)
 //   DisplayClient  the test's connection to it: pointer input, screen grabs,
 //                  the pointer's visibility, top-level windows
 //                  (x11/X11Client: XTest, XGetImage, XFixes;
 //                  wayland/WaylandClient: a virtual pointer, grim, sway's
 //                  tree, the program's protocol log; kwin/KWinClient: fake
-//                  input, KWin's screenshots and window list, the same log)
+//                  input, KWin's screenshots and window list, the same log;
+//                  gnome/GnomeClient: the shell's virtual pointer, screen
+//                  reads and window list over D-Bus, the same log)
 //   AppProcess     the program under test on that server
 //   Session        the three together, started in order, with screenshots
 //                  on failure

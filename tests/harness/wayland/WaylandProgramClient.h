@@ -1,9 +1,10 @@
 #pragma once
 // What the clients of the Wayland backends (sway's WaylandClient, KWin's
-// KWinClient) share: the program runs on Qt's Wayland platform with its
-// protocol log on, and the log (ProtocolTrace) tells what only the program
-// knows. Tests that look at the program's side of the protocol take this
-// class, so they run on every Wayland backend (Session::wayland()).
+// KWinClient, GNOME Shell's GnomeClient) share: the program runs on Qt's
+// Wayland platform with its protocol log on, and the log (ProtocolTrace)
+// tells what only the program knows. Tests that look at the program's side
+// of the protocol take this class, so they run on every Wayland backend
+// (Session::wayland()).
 //
 // The pointer: a compositor's screen reads leave out or cannot trust the
 // pointer's image, so whether the pointer is hidden is read from the
