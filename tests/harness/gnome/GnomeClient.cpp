@@ -10,10 +10,6 @@ namespace Harness {
 
 namespace {
 
-// Where the pointer goes inside a device pixel: this far in from its
-// top-left corner, across and down (GnomeClient.h says why).
-constexpr double kInsidePixel = 0.25;
-
 // The shell's managed windows that a user sees as windows, bottom to top:
 // [id, x, y, width, height, title] each, the frame in logical pixels.
 constexpr const char *kWindowsScript = R"(const Meta = imports.gi.Meta;
@@ -23,13 +19,6 @@ global.get_window_actors().map(a => a.meta_window)
     .map(w => { const r = w.get_frame_rect(); return [w.get_id(), r.x, r.y, r.width, r.height, w.get_title() || '']; }))";
 
 enum WindowField { kId, kX, kY, kWidth, kHeight, kTitle, kFieldCount };
-
-// The device position of logical position `p` at `scale`, rounded as the
-// compositor rounds the edges of what it draws.
-QPoint devicePoint(QPoint p, double scale)
-{
-    return QPoint(qRound(p.x() * scale), qRound(p.y() * scale));
-}
 
 } // namespace
 
@@ -65,7 +54,7 @@ QSize GnomeClient::screenSize() const
 QPointF GnomeClient::logical(int x, int y) const
 {
     const double scale = server_ ? server_->scale() : 1.0;
-    return QPointF((x + kInsidePixel) / scale, (y + kInsidePixel) / scale);
+    return insidePixel(x, y, scale);
 }
 
 void GnomeClient::check(bool ok)
@@ -120,10 +109,7 @@ std::optional<QList<TopLevel>> GnomeClient::topLevels() const
         const QRect frame(fields[kX].toInt(), fields[kY].toInt(), fields[kWidth].toInt(), fields[kHeight].toInt());
         TopLevel window;
         window.id = static_cast<unsigned long>(fields[kId].toDouble());
-        // Both edges rounded, so that windows side by side stay side by side.
-        window.geometry = QRect(devicePoint(frame.topLeft(), scale),
-                                devicePoint(frame.topLeft() + QPoint(frame.width(), frame.height()), scale) -
-                                    QPoint(1, 1));
+        window.geometry = deviceRect(frame, scale);
         window.title = fields[kTitle].toString();
         result.append(window);
     }

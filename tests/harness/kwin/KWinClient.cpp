@@ -9,10 +9,6 @@ namespace Harness {
 
 namespace {
 
-// Where the pointer goes inside a device pixel: this far in from its
-// top-left corner, across and down (KWinClient.h says why).
-constexpr double kInsidePixel = 0.25;
-
 // The Linux input event codes of X11's buttons 1, 2 and 3.
 unsigned buttonCode(int button)
 {
@@ -24,13 +20,6 @@ unsigned buttonCode(int button)
     default:
         return BTN_LEFT;
     }
-}
-
-// The device position of logical position `p` at `scale`, rounded as the
-// compositor rounds the edges of what it draws.
-QPoint devicePoint(QPoint p, double scale)
-{
-    return QPoint(qRound(p.x() * scale), qRound(p.y() * scale));
 }
 
 } // namespace
@@ -74,7 +63,7 @@ QSize KWinClient::screenSize() const
 QPointF KWinClient::logical(int x, int y) const
 {
     const double scale = server_ ? server_->scale() : 1.0;
-    return QPointF((x + kInsidePixel) / scale, (y + kInsidePixel) / scale);
+    return insidePixel(x, y, scale);
 }
 
 void KWinClient::check(bool ok)
@@ -127,11 +116,7 @@ std::optional<QList<TopLevel>> KWinClient::topLevels() const
     for (const PlasmaWindows::Window &w : *windows) {
         TopLevel window;
         window.id = static_cast<unsigned long>(qHash(w.uuid));
-        // Both edges rounded, so that windows side by side stay side by side.
-        window.geometry = QRect(devicePoint(w.geometry.topLeft(), scale),
-                                devicePoint(w.geometry.topLeft() + QPoint(w.geometry.width(), w.geometry.height()),
-                                            scale) -
-                                    QPoint(1, 1));
+        window.geometry = deviceRect(w.geometry, scale);
         window.title = w.title;
         result.append(window);
     }

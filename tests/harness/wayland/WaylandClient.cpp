@@ -9,17 +9,6 @@ namespace Harness {
 
 namespace {
 
-// Where the pointer goes inside a device pixel: this far in from its
-// top-left corner, across and down (WaylandClient.h says why).
-constexpr double kInsidePixel = 0.25;
-
-// The device position of logical position `p` at `scale`, rounded as the
-// compositor rounds the edges of what it draws.
-QPoint devicePoint(QPoint p, double scale)
-{
-    return QPoint(qRound(p.x() * scale), qRound(p.y() * scale));
-}
-
 // The Linux input event codes of X11's buttons 1, 2 and 3.
 unsigned buttonCode(int button)
 {
@@ -104,7 +93,7 @@ double WaylandClient::pointerScale()
 QPointF WaylandClient::logical(int x, int y)
 {
     const double s = pointerScale();
-    return QPointF((x + kInsidePixel) / s, (y + kInsidePixel) / s);
+    return insidePixel(x, y, s);
 }
 
 void WaylandClient::check(bool ok)
@@ -159,10 +148,7 @@ std::optional<QList<TopLevel>> WaylandClient::topLevels() const
         const double scale = scales.value(w.output, server_->scale());
         TopLevel window;
         window.id = static_cast<unsigned long>(w.id);
-        // Both edges rounded, so that windows side by side stay side by side.
-        window.geometry = QRect(devicePoint(w.rect.topLeft(), scale),
-                                devicePoint(w.rect.topLeft() + QPoint(w.rect.width(), w.rect.height()), scale) -
-                                    QPoint(1, 1));
+        window.geometry = deviceRect(w.rect, scale);
         window.title = w.title;
         result.append(window);
     }

@@ -14,6 +14,10 @@
 #include "harness/DisplayClient.h"
 #include "harness/wayland/ProtocolTrace.h"
 
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+
 namespace Harness {
 
 class WaylandProgramClient : public DisplayClient {
@@ -34,6 +38,17 @@ public:
     ProtocolTrace &trace() { return trace_; }
 
 protected:
+    // The logical position at `scale` that a move to device pixel (x, y)
+    // goes to: a quarter of a device pixel in from the pixel's top-left
+    // corner, across and down (the clients' headers say why).
+    static QPointF insidePixel(int x, int y, double scale);
+    // The device position of logical position `p` at `scale`, rounded as
+    // compositors round the edges of what they draw.
+    static QPoint devicePoint(QPoint p, double scale);
+    // A window's logical rectangle in device pixels at `scale`: both edges
+    // rounded, so that windows side by side stay side by side.
+    static QRect deviceRect(const QRect &logical, double scale);
+
     ProtocolTrace trace_;
 };
 
