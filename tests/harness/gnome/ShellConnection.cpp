@@ -20,39 +20,28 @@ constexpr const char *kScreenshotInterface = "org.gnome.Shell.Screenshot";
 // stage, well under a second even for a large one.
 constexpr int kCallTimeoutMs = 10000;
 
-QString uniqueName(const char *prefix)
+// A file name for one screen read, which no other read in the process uses.
+QString screenFileName()
 {
     static std::atomic<int> next = 0;
-    return QStringLiteral("%1-%2").arg(QLatin1String(prefix)).arg(next++);
+    return QStringLiteral("screen-%1.png").arg(next++);
 }
 
 } // namespace
 
-ShellConnection::~ShellConnection()
-{
-    close();
-}
-
 bool ShellConnection::open(const QString &address, const QString &folder)
 {
-    close();
-    const QString name = uniqueName("velmora-gnome-shell");
-    const QDBusConnection bus = QDBusConnection::connectToBus(address, name);
-    if (!bus.isConnected()) {
-        error_ = QStringLiteral("cannot connect to the session bus at %1: %2").arg(address, bus.lastError().message());
-        QDBusConnection::disconnectFromBus(name);
+    if (!connection_.open(address, "gnome-shell")) {
+        error_ = connection_.errorString();
         return false;
     }
-    connectionName_ = name;
     folder_ = folder;
     return true;
 }
 
 void ShellConnection::close()
 {
-    if (!connectionName_.isEmpty())
-        QDBusConnection::disconnectFromBus(connectionName_);
-    connectionName_.clear();
+    connection_.close();
 }
 
 std::optional<QString> ShellConnection::eval(const QString &script) const
@@ -64,7 +53,7 @@ std::optional<QString> ShellConnection::eval(const QString &script) const
     QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kShellPath),
                                                        QLatin1String(kShellInterface), QStringLiteral("Eval"));
     call << script;
-    const QDBusMessage reply = QDBusConnection(connectionName_).call(call, QDBus::Block, kCallTimeoutMs);
+    const QDBusMessage reply = QDBusConnection(connection_.name()).call(call, QDBus::Block, kCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2) {
         error_ = QStringLiteral("Eval failed: %1").arg(reply.errorMessage());
         return std::nullopt;
@@ -83,12 +72,12 @@ QImage ShellConnection::grab() const
         error_ = QStringLiteral("not connected to the shell's bus");
         return {};
     }
-    const QString path = QDir(folder_).filePath(uniqueName("screen") + QStringLiteral(".png"));
+    const QString path = QDir(folder_).filePath(screenFileName());
     QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kService), QLatin1String(kScreenshotPath),
                                                        QLatin1String(kScreenshotInterface), QStringLiteral("Screenshot"));
     const bool includeCursor = false, flash = false;
     call << includeCursor << flash << path;
-    const QDBusMessage reply = QDBusConnection(connectionName_).call(call, QDBus::Block, kCallTimeoutMs);
+    const QDBusMessage reply = QDBusConnection(connection_.name()).call(call, QDBus::Block, kCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty() ||
         !reply.arguments().at(0).toBool()) {
         error_ = QStringLiteral("Screenshot failed: %1").arg(reply.errorMessage());

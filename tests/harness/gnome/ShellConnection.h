@@ -7,6 +7,8 @@
 // A screen read is the whole stage at the output's device resolution,
 // written by the shell as a PNG file and loaded from there: the pointer
 // left out, so it holds only what programs drew.
+#include "harness/BusConnection.h"
+
 #include <QImage>
 #include <QString>
 
@@ -17,15 +19,12 @@ namespace Harness {
 class ShellConnection {
 public:
     ShellConnection() = default;
-    ~ShellConnection(); // closes the bus connection
-    ShellConnection(const ShellConnection &) = delete;
-    ShellConnection &operator=(const ShellConnection &) = delete;
 
     // Connects to the bus at `address`; screen reads go to files in
     // `folder` (one the shell may write to).
     bool open(const QString &address, const QString &folder);
     void close();
-    bool isOpen() const { return !connectionName_.isEmpty(); }
+    bool isOpen() const { return connection_.isOpen(); }
 
     // Runs `script` in the shell and returns its value as JSON text (empty
     // for undefined); none if the shell did not answer or the script threw
@@ -37,11 +36,11 @@ public:
     QImage grab() const;
 
     // The bus connection's name, for other interfaces on the same bus.
-    QString connectionName() const { return connectionName_; }
+    QString connectionName() const { return connection_.name(); }
     QString errorString() const { return error_; }
 
 private:
-    QString connectionName_;
+    BusConnection connection_;
     QString folder_;
     mutable QString error_;
 };

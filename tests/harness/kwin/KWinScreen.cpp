@@ -8,7 +8,6 @@
 #include <QDeadlineTimer>
 #include <QVariantMap>
 
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -29,13 +28,6 @@ constexpr const char *kService = "org.kde.KWin";
 constexpr const char *kPath = "/org/kde/KWin/ScreenShot2";
 constexpr const char *kInterface = "org.kde.KWin.ScreenShot2";
 constexpr const char *kMethod = "CaptureWorkspace";
-
-// Each connection to a bus needs a name of its own within the process.
-QString uniqueConnectionName()
-{
-    static std::atomic<int> next = 0;
-    return QStringLiteral("velmora-kwin-screen-%1").arg(next++);
-}
 
 // Reads what has arrived in the pipe at `fd` into `data`, waiting up to
 // `waitMs` for something to arrive; false if the pipe failed. `closed` is
@@ -59,30 +51,18 @@ bool readArrived(int fd, int waitMs, QByteArray *data, bool *closed)
 
 } // namespace
 
-KWinScreen::~KWinScreen()
-{
-    close();
-}
-
 bool KWinScreen::open(const QString &address)
 {
-    close();
-    const QString name = uniqueConnectionName();
-    const QDBusConnection bus = QDBusConnection::connectToBus(address, name);
-    if (!bus.isConnected()) {
-        error_ = QStringLiteral("cannot connect to the session bus at %1: %2").arg(address, bus.lastError().message());
-        QDBusConnection::disconnectFromBus(name);
+    if (!connection_.open(address, "kwin-screen")) {
+        error_ = connection_.errorString();
         return false;
     }
-    connectionName_ = name;
     return true;
 }
 
 void KWinScreen::close()
 {
-    if (!connectionName_.isEmpty())
-        QDBusConnection::disconnectFromBus(connectionName_);
-    connectionName_.clear();
+    connection_.close();
 }
 
 // KWin writes the pixels from a thread of its own, and may do so before or
@@ -107,7 +87,7 @@ QImage KWinScreen::grab() const
     const QVariantMap options{{QStringLiteral("native-resolution"), true}};
     call << options << QVariant::fromValue(QDBusUnixFileDescriptor(fds[1]));
     ::close(fds[1]); // the call holds a copy of its own
-    const QDBusPendingReply<QVariantMap> reply = QDBusConnection(connectionName_).asyncCall(call, kGrabTimeoutMs);
+    const QDBusPendingReply<QVariantMap> reply = QDBusConnection(connection_.name()).asyncCall(call, kGrabTimeoutMs);
 
     QByteArray data;
     qsizetype expected = -1; // bytes, once the reply has told

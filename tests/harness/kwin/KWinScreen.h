@@ -7,6 +7,8 @@
 //
 // With one output (KWinServer's) the workspace is that output: its device
 // pixels, Format_RGB32.
+#include "harness/BusConnection.h"
+
 #include <QImage>
 #include <QString>
 
@@ -15,14 +17,11 @@ namespace Harness {
 class KWinScreen {
 public:
     KWinScreen() = default;
-    ~KWinScreen(); // closes the bus connection
-    KWinScreen(const KWinScreen &) = delete;
-    KWinScreen &operator=(const KWinScreen &) = delete;
 
     // Connects to the session bus at `address` (KWinServer::busAddress()).
     bool open(const QString &address);
     void close();
-    bool isOpen() const { return !connectionName_.isEmpty(); }
+    bool isOpen() const { return connection_.isOpen(); }
 
     // The whole workspace in device pixels, Format_RGB32; a null image if
     // the read failed (see errorString()), as it does until KWin has loaded
@@ -32,7 +31,7 @@ public:
     QString errorString() const { return error_; }
 
 private:
-    QString connectionName_;
+    BusConnection connection_;
     mutable QString error_;
 };
 
