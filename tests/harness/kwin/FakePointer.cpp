@@ -1,4 +1,5 @@
 #include "harness/kwin/FakePointer.h"
+#include "harness/wayland/RoundTrip.h"
 
 #include <QFile>
 #include <QThread>
@@ -115,17 +116,12 @@ bool FakePointer::roundTrip()
         error_ = QStringLiteral("not connected to KWin");
         return false;
     }
-    if (wl_display_roundtrip(connection_->display) >= 0) {
-        lastReturn_ = now();
-        return true;
+    if (const auto failure = roundTripFailure(connection_->display, QStringLiteral("KWin"))) {
+        error_ = *failure;
+        return false;
     }
-    const wl_interface *interface = nullptr;
-    uint32_t id = 0;
-    const uint32_t code = wl_display_get_protocol_error(connection_->display, &interface, &id);
-    error_ = interface ? QStringLiteral("protocol error %1 on %2@%3").arg(code).arg(QLatin1String(interface->name)).arg(id)
-                       : QStringLiteral("connection to KWin lost: %1")
-                             .arg(qt_error_string(wl_display_get_error(connection_->display)));
-    return false;
+    lastReturn_ = now();
+    return true;
 }
 
 bool FakePointer::move(QPointF p)

@@ -1,4 +1,5 @@
 #include "harness/wayland/VirtualPointer.h"
+#include "harness/wayland/RoundTrip.h"
 
 #include <QFile>
 
@@ -211,15 +212,11 @@ bool VirtualPointer::roundTrip()
         error_ = QStringLiteral("not connected to a compositor");
         return false;
     }
-    if (wl_display_roundtrip(connection_->display) >= 0)
-        return true;
-    const wl_interface *interface = nullptr;
-    uint32_t id = 0;
-    const uint32_t code = wl_display_get_protocol_error(connection_->display, &interface, &id);
-    error_ = interface ? QStringLiteral("protocol error %1 on %2@%3").arg(code).arg(QLatin1String(interface->name)).arg(id)
-                       : QStringLiteral("connection to the compositor lost: %1")
-                             .arg(qt_error_string(wl_display_get_error(connection_->display)));
-    return false;
+    if (const auto failure = roundTripFailure(connection_->display, QStringLiteral("the compositor"))) {
+        error_ = *failure;
+        return false;
+    }
+    return true;
 }
 
 QList<VirtualPointer::Output> VirtualPointer::outputs() const
