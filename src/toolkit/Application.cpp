@@ -55,6 +55,14 @@ void Application::prepareExactPixels()
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     qunsetenv("QT_USE_PHYSICAL_DPI");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // On Wayland the toolkit counts a window as hidden, and stops painting
+    // it, once a frame callback is 100 ms late. At a fractional scale the
+    // window's own surface lies under the opaque viewport (ViewportSurface),
+    // and a compositor may answer its frame callbacks never (mutter) or only
+    // after a slow software-rendered frame; every change the toolkit paints
+    // (the launcher coming back) would then stay off the screen. The window
+    // is full-screen and shown until the program ends, so the check is off.
+    qputenv("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", "0");
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
 }
 

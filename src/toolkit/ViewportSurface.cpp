@@ -35,12 +35,11 @@ constexpr int kBytesPerPixel = 4;
 } // namespace
 
 // One shared-memory buffer of the window's device size. Its pixels are
-// QImage::Format_RGB32, whose alpha byte is always 255, and the compositor is
-// told they are ARGB8888: the colours reach the screen unchanged, and the
-// sub-surface does not count as opaque. A compositor may stop sending frame
-// callbacks to a surface that an opaque one hides entirely (mutter does), and
-// the toolkit then stops painting the window, which would leave every change
-// it paints itself (the launcher coming back) off the screen.
+// QImage::Format_RGB32, which is the compositor's XRGB8888: opaque, so the
+// compositor neither blends the sub-surface nor draws the toolkit's own copy
+// of the window that lies hidden under it. (A compositor may then send that
+// copy no frame callbacks at all, as mutter does; Application keeps the
+// toolkit painting the window all the same.)
 struct ViewportSurface::Buffer {
     wl_buffer *buffer = nullptr;
     void *memory = MAP_FAILED;
@@ -80,7 +79,7 @@ struct ViewportSurface::Buffer {
             return nullptr;
         }
         wl_shm_pool *pool = wl_shm_create_pool(shm, fd, int(made->bytes));
-        made->buffer = wl_shm_pool_create_buffer(pool, 0, size.width(), size.height(), stride, WL_SHM_FORMAT_ARGB8888);
+        made->buffer = wl_shm_pool_create_buffer(pool, 0, size.width(), size.height(), stride, WL_SHM_FORMAT_XRGB8888);
         wl_shm_pool_destroy(pool);
         close(fd);
         wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(made->buffer), queue);
