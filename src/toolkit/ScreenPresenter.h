@@ -14,7 +14,9 @@
 //  - on a Wayland output of fractional scale, the window's pixels reach the
 //    screen through a ViewportSurface instead of the toolkit's own surface:
 //    the changed rectangle is rendered into it, and so is every area the
-//    toolkit would paint itself (see notePainted).
+//    toolkit would paint itself (see notePainted). While a pattern is drawn,
+//    a present that comes before the compositor has shown the last one
+//    waits for the next (ViewportSurface::Waiting::Skip).
 // presentNow() sends whatever is still outstanding; LiveDrawingScope calls it
 // when a pattern is complete.
 #include "toolkit/Canvas.h"

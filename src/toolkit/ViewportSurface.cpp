@@ -116,6 +116,8 @@ ViewportSurface::ViewportSurface(wl_display *display, wl_surface *parent)
 
 ViewportSurface::~ViewportSurface()
 {
+    if (frame_)
+        wl_callback_destroy(frame_);
     buffers_.clear();
     wp_viewport_destroy(viewport_);
     wl_subsurface_destroy(subsurface_);
@@ -147,7 +149,6 @@ ViewportSurface::Buffer *ViewportSurface::freeBuffer(QSize size, Waiting waiting
                 return buffer.get();
         return nullptr;
     };
-    dispatchReleases(0);
     Buffer *free = findFree();
     if (!free && waiting == Waiting::Skip && buffers_.size() >= kUsualBuffers)
         return nullptr;
@@ -164,6 +165,25 @@ ViewportSurface::Buffer *ViewportSurface::freeBuffer(QSize size, Waiting waiting
         return nullptr;
     buffers_.push_back(std::move(made));
     return buffers_.back().get();
+}
+
+// The frame callback comes on the presenter's own queue, like the releases.
+void ViewportSurface::requestFrame()
+{
+    if (frame_)
+        return;
+    auto *wrapped = static_cast<wl_surface *>(wl_proxy_create_wrapper(surface_));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(wrapped), queue_);
+    frame_ = wl_surface_frame(wrapped);
+    wl_proxy_wrapper_destroy(wrapped);
+    static constexpr wl_callback_listener listener{frameShown};
+    wl_callback_add_listener(frame_, &listener, this);
+}
+
+void ViewportSurface::frameShown(void *data, wl_callback *callback, uint32_t)
+{
+    wl_callback_destroy(callback);
+    static_cast<ViewportSurface *>(data)->frame_ = nullptr;
 }
 
 bool ViewportSurface::holdsEveryBuffer()
@@ -210,7 +230,8 @@ void ViewportSurface::present(QWidget *window, const QRegion &region, QSize logi
     const QRegion changed = std::exchange(skipped_, QRegion()) + fresh;
     if (changed.isEmpty())
         return;
-    Buffer *buffer = freeBuffer(size, waiting);
+    dispatchReleases(0); // releases and the last frame callback
+    Buffer *buffer = waiting == Waiting::Skip && frame_ ? nullptr : freeBuffer(size, waiting);
     if (!buffer) {
         skipped_ = changed;
         return;
@@ -225,6 +246,7 @@ void ViewportSurface::present(QWidget *window, const QRegion &region, QSize logi
         const QRect damage = scaledDamage(rect, size, logicalSize);
         wl_surface_damage_buffer(surface_, damage.x(), damage.y(), damage.width(), damage.height());
     }
+    requestFrame();
     wl_surface_commit(surface_);
     buffer->busy = true;
     wl_display_flush(display_);

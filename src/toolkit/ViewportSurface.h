@@ -17,10 +17,13 @@
 #include <QRegion>
 #include <QSize>
 
+#include <cstdint>
+
 #include <memory>
 #include <vector>
 
 struct wl_buffer;
+struct wl_callback;
 struct wl_display;
 struct wl_event_queue;
 struct wl_subsurface;
@@ -37,9 +40,12 @@ public:
     ViewportSurface(const ViewportSurface &) = delete;
     ViewportSurface &operator=(const ViewportSurface &) = delete;
 
-    // Whether a present may wait for the compositor to give a buffer back.
-    // One made while a pattern is drawn need not: when the compositor holds
-    // every buffer, the region waits for the next present instead.
+    // Whether a present may wait for the compositor. One made while a
+    // pattern is drawn need not: while the compositor has not yet shown the
+    // last buffer presented, or holds every buffer, the region waits for the
+    // next present instead. The compositor shows at most one picture a frame,
+    // and one made sooner would only cost a copy of the window and a texture
+    // upload to be replaced unseen.
     enum class Waiting { Allowed, Skip };
 
     // Renders `region` of `window` (the whole of it when the window's size
@@ -64,6 +70,8 @@ private:
     Buffer *freeBuffer(QSize size, Waiting waiting);
     void dispatchReleases(int timeoutMs);
     void resize(QSize size, QSize logicalSize);
+    void requestFrame();
+    static void frameShown(void *data, wl_callback *callback, uint32_t time);
 
     wl_display *display_;
     // Buffer releases come on a queue of the presenter's own, which it reads
@@ -76,6 +84,8 @@ private:
     QSize size_;
     QSize logicalSize_;
     std::vector<std::unique_ptr<Buffer>> buffers_;
+    // Asked for with the last commit; null once the compositor has shown it.
+    wl_callback *frame_ = nullptr;
     // Changed since the buffer last shown, by presents that were skipped.
     QRegion skipped_;
 };
