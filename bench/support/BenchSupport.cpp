@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace Bench {
@@ -26,6 +27,9 @@ namespace {
 // Hands a measuring child the session bus of the KWin it runs on, whose
 // screenshot interface is the one way to read that screen.
 constexpr const char *kKWinBusVariable = "VELMORA_BENCH_KWIN_BUS";
+
+// No one clicks sooner than this after a picture appears.
+constexpr std::chrono::milliseconds kReactionTime{250};
 
 constexpr struct {
     Harness::Backend backend;
@@ -221,6 +225,11 @@ void WindowOnScreen::settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         window.presenter()->sync();
     }
+    // A compositor has handled the requests before it has shown them: KWin
+    // rendering in software composes a 2880x1800 frame in about 40 ms, and a
+    // click timed straight away would wait for the frame before it.
+    QTest::qWait(int(kReactionTime.count()));
+    window.presenter()->sync();
 }
 
 } // namespace Bench

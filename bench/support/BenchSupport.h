@@ -49,7 +49,9 @@ public:
     // (said in a note). Prints why not and returns none if the window does
     // not fill the screen either way.
     std::optional<QSize> ready(QSize screen);
-    // Handles pending events and waits until the display server has done all it was sent.
+    // Handles pending events and waits until the display server has done all
+    // it was sent, then as long as a user takes to react to what it shows:
+    // the next click is timed from a screen at rest, as a user's would be.
     void settle();
 
 private:
