@@ -17,7 +17,8 @@
 //     the screen;
 // and the ratio of the first to the last.
 //
-// A screen given as WxH@S is measured on sway alone, its output at scale S:
+// A screen given as WxH@S is measured on the Wayland compositors alone
+// (sway, or the one --backend names), its output at scale S:
 // 2880x1800@1.5 is the device size of a 1920 x 1200 logical output.
 //
 //   box_bench                          1024x768 and 1920x1080, both servers

@@ -14,7 +14,8 @@
 //     Wayland;
 //   - the drawing function alone on an image, nothing sent to the screen.
 //
-// A screen given as WxH@S is measured on sway alone, its output at scale S
+// A screen given as WxH@S is measured on the Wayland compositors alone
+// (sway, or the one --backend names), its output at scale S
 // (the figures are then for the window's own size, which a note gives where
 // it is not the output's).
 //
