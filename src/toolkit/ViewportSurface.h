@@ -84,7 +84,10 @@ private:
     QSize size_;
     QSize logicalSize_;
     std::vector<std::unique_ptr<Buffer>> buffers_;
-    // Asked for with the last commit; null once the compositor has shown it.
+    // Asked for with a commit while none was outstanding; null once the
+    // compositor has drawn the surface after that commit. Commits made in
+    // between ask for none: a present while drawing only waits until the
+    // compositor has come round to a frame of its own since.
     wl_callback *frame_ = nullptr;
     // Changed since the buffer last shown, by presents that were skipped.
     QRegion skipped_;
