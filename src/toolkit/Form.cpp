@@ -173,6 +173,7 @@ void TForm::resizeEvent(QResizeEvent *event)
             panel->setGeometry(rect());
     }
     QWidget::resizeEvent(event);
+    presenter_->windowConfigured();
     if (OnResize)
         ErrorReport::invoke(OnResize, this);
 }
@@ -211,6 +212,8 @@ void TForm::showEvent(QShowEvent *event)
 void TForm::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        presenter_->windowConfigured();
     if (event->type() == QEvent::WindowStateChange && normalBounds_.isValid() &&
         !(windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized)))
         setGeometry(normalBounds_);

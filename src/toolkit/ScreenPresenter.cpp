@@ -244,6 +244,20 @@ void ScreenPresenter::windowShown()
     }
 }
 
+void ScreenPresenter::windowConfigured()
+{
+    const QWindow *window = window_->windowHandle();
+    if (DisplayServer::kind() != DisplayServer::Kind::Wayland || !window || !window->handle() ||
+        !(window->windowStates() & Qt::WindowFullScreen))
+        return;
+    // A new scale makes the window anew, which cannot happen inside the
+    // resize that told it.
+    QPointer<QScreen> screen(window_->screen());
+    const QSize size = window->handle()->geometry().size();
+    QMetaObject::invokeMethod(
+        qApp, [screen, size] { ScreenScale::setFullScreenSize(screen, size); }, Qt::QueuedConnection);
+}
+
 void ScreenPresenter::windowSurfaceGone()
 {
     drawingThroughViewport().remove(window_);

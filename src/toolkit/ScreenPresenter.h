@@ -56,6 +56,10 @@ public:
     // viewport where the scale is fractional, so that it appears together
     // with the window. Does nothing elsewhere.
     void windowShown();
+    // The window was given a new size or state: where the compositor shows
+    // it full screen, its size there tells the scale (ScreenScale), which
+    // is set from the event loop.
+    void windowConfigured();
     // The window's surface is about to go: so do the objects made for it.
     void windowSurfaceGone();
     // Whether the window's pixels go through a viewport now.

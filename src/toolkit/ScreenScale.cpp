@@ -6,10 +6,12 @@
 
 #include <QGuiApplication>
 #include <QHash>
+#include <QSet>
 #include <QScreen>
 #include <QWindow>
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 // The per-screen factor is the toolkit's own mechanism behind its
 // QT_SCREEN_SCALE_FACTORS setting; the function that sets it for a screen
@@ -21,13 +23,10 @@
 
 namespace {
 
-// Scales closer than this are the same: an output's mode over its logical
-// size may miss the exact scale by a rounded logical pixel.
-constexpr double kSameScale = 1.0 / 240;
-
 // What is known of each screen, on the main thread.
 struct ScreenState {
     std::optional<double> preferred; // from the compositor, for a window's surface
+    QSize fullScreenSize;            // a full-screen window's configured size there
     double target = 1;               // device pixels per logical pixel in effect
 };
 
@@ -37,17 +36,32 @@ QHash<const QScreen *, ScreenState> &states()
     return known;
 }
 
-// The scale widgets on `screen` are laid out for: the exact scale where it is
-// fractional and can be shown exactly, otherwise the display server's own.
+// Says once for each different disagreement among the compositor's reports.
+void sayDisagreement(const QString &disagreement, double chosen)
+{
+    static QSet<QString> said;
+    if (disagreement.isEmpty() || said.contains(disagreement))
+        return;
+    said.insert(disagreement);
+    std::fprintf(stderr, "velmora: the compositor's reports of the output scale disagree: %s; drawn at %g, "
+                 "one buffer pixel on one device pixel\n", qPrintable(disagreement), chosen);
+}
+
+// The scale widgets on `screen` are laid out for: the compositor's, where
+// it is fractional and can be shown exactly, otherwise the display server's
+// own.
 double targetScale(const QScreen *screen, double platformScale)
 {
     WaylandOutputs *outputs = WaylandOutputs::instance();
     if (!outputs)
         return platformScale;
-    std::optional<double> exact = states().value(screen).preferred;
-    if (!exact)
-        exact = outputs->modeScale(screen);
-    if (!exact || std::abs(*exact - platformScale) < kSameScale)
+    const ScreenState state = states().value(screen);
+    ScaleReports reports = outputs->reports(screen);
+    reports.surfaceScale = state.preferred;
+    reports.fullScreenSize = state.fullScreenSize;
+    const ScaleChoice choice = chooseScale(reports);
+    sayDisagreement(choice.disagreement, choice.scale);
+    if (std::abs(choice.scale - platformScale) < kSameScale)
         return platformScale;
     if (!outputs->canShowThroughViewport()) {
         static PlatformWarning noViewport("the compositor offers no viewports; at a fractional output scale "
@@ -55,7 +69,7 @@ double targetScale(const QScreen *screen, double platformScale)
         noViewport.say();
         return platformScale;
     }
-    return *exact;
+    return choice.scale;
 }
 
 void applyToAll()
@@ -97,6 +111,14 @@ void ScreenScale::setPreferredScale(QScreen *screen, double scale)
     if (!screen || scale <= 0)
         return;
     states()[screen].preferred = scale;
+    applyTo(screen);
+}
+
+void ScreenScale::setFullScreenSize(QScreen *screen, QSize size)
+{
+    if (!screen || size.isEmpty() || states().value(screen).fullScreenSize == size)
+        return;
+    states()[screen].fullScreenSize = size;
     applyTo(screen);
 }
 

@@ -9,15 +9,17 @@
 // scale, and nothing changes.
 //
 // An output may have a fractional scale (1.25, 1.5, 1.75), which Wayland
-// announces to the toolkit rounded up to a whole one. Its exact scale is the
-// one the compositor prefers for the window's surface where it says so
-// (SurfaceScale), otherwise the output's mode over its logical size
+// announces to the toolkit rounded up to a whole one. Its exact scale is
+// chosen from all the compositor says (ScaleChoice): the scale it prefers
+// for the window's surface (SurfaceScale), the full-screen size it gives
+// the window, and the output's mode, whole scale and logical size
 // (WaylandOutputs). The factor is then the inverse of the exact scale, so
 // that widget coordinates are device pixels again; the toolkit draws such a
 // window scaled, and its pixels reach the screen through a ViewportSurface
 // instead (see drawsThroughViewport). A compositor without viewports keeps
 // the whole scale, and says so once on stderr.
 #include <QObject>
+#include <QSize>
 
 class QScreen;
 class QWindow;
@@ -40,9 +42,12 @@ Notifier &notifier();
 void keepDevicePixels();
 // Makes `screen` one to one now.
 void applyTo(QScreen *screen);
-// The scale the compositor prefers for a window's surface on `screen`, which
-// outranks the output's own description.
+// The scale the compositor prefers for a window's surface on `screen`.
 void setPreferredScale(QScreen *screen, double scale);
+// The size the compositor configured a full-screen window on `screen` with,
+// in its logical pixels: against the output's mode, the scale at which that
+// window's buffer pixels are device pixels.
+void setFullScreenSize(QScreen *screen, QSize size);
 // Whether windows on `screen` show their pixels through a ViewportSurface: the
 // screen's exact scale is fractional and the compositor offers viewports.
 bool drawsThroughViewport(const QScreen *screen);

@@ -99,7 +99,10 @@ struct WaylandOutputs::Listeners {
         emit static_cast<Output *>(data)->owner->outputChanged();
     }
 
-    static void outputScale(void *, wl_output *, std::int32_t) {}
+    static void outputScale(void *data, wl_output *, std::int32_t factor)
+    {
+        static_cast<Output *>(data)->scale = factor;
+    }
     static void outputName(void *, wl_output *, const char *) {}
     static void outputDescription(void *, wl_output *, const char *) {}
 
@@ -217,17 +220,14 @@ const WaylandOutputs::Output *WaylandOutputs::outputFor(const QScreen *screen) c
     return outputs_.size() == 1 ? outputs_.front().get() : nullptr;
 }
 
-std::optional<double> WaylandOutputs::modeScale(const QScreen *screen) const
+ScaleReports WaylandOutputs::reports(const QScreen *screen) const
 {
+    ScaleReports reports;
     const Output *output = outputFor(screen);
-    return output ? modeScale(*output) : std::nullopt;
-}
-
-std::optional<double> WaylandOutputs::modeScale(const Output &output)
-{
-    const int device = output.rotated ? output.mode.height() : output.mode.width();
-    const int logical = output.logicalSize.width();
-    if (device <= 0 || logical <= 0)
-        return std::nullopt;
-    return double(device) / logical;
+    if (!output)
+        return reports;
+    reports.mode = output->rotated ? output->mode.transposed() : output->mode;
+    reports.outputScale = output->scale;
+    reports.logicalSize = output->logicalSize;
+    return reports;
 }

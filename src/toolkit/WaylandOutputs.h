@@ -2,21 +2,22 @@
 // The program's own view of a Wayland compositor, beside the toolkit's: the
 // objects a window needs to be shown exactly at a fractional output scale,
 // which the toolkit does not do itself (sub-surfaces, shared-memory buffers,
-// viewports, the compositor's preferred fractional scale), and each output's
-// mode and logical size, whose ratio is the output's exact scale where the
-// compositor tells it no other way.
+// viewports, the compositor's preferred fractional scale), and what each
+// output says of its scale: its mode, its whole scale and its logical size
+// (see ScaleChoice).
 //
 // The objects live on the toolkit's own display connection. After the first
 // round trip their events go to the connection's default queue, which the
 // toolkit dispatches on the main thread, so outputs added or changed later
 // are seen there too.
+#include "toolkit/ScaleChoice.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QSize>
 #include <QString>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 struct wl_compositor;
@@ -40,6 +41,7 @@ public:
         QString name;
         QSize mode;           // the current mode, device pixels, before the output's transform
         bool rotated = false; // a transform of 90 or 270 degrees: the mode's width is the logical height
+        int scale = 0;        // wl_output.scale; 0 until told
         QPoint logicalPosition;
         QSize logicalSize;
     };
@@ -57,13 +59,10 @@ public:
     // Whether a window can be shown through a buffer of device pixels and a
     // viewport of its logical size.
     bool canShowThroughViewport() const;
-    // Device pixels per logical pixel of the output `screen` shows, from its
-    // mode and logical size; nothing when either is unknown.
-    std::optional<double> modeScale(const QScreen *screen) const;
-
-    // The scale an output's mode and logical size give: device width over
-    // logical width (heights when rotated); nothing when either is unknown.
-    static std::optional<double> modeScale(const Output &output);
+    // What the output `screen` shows says of its scale: its mode as laid
+    // out, its whole scale and its logical size; nothing of it when the
+    // output is not known.
+    ScaleReports reports(const QScreen *screen) const;
 
 signals:
     // An output's description changed (its mode, scale or logical size).

@@ -205,6 +205,8 @@ void BoxScreenTest::finishedPattern()
     QFETCH(QRgb, first);
     QFETCH(QRgb, second);
 
+    if (const QString refused = refusal({screen, dpi}); !refused.isEmpty())
+        QSKIP(qPrintable(refused));
     auto lease = pool_.acquire({screen, dpi});
     QVERIFY2(lease, qPrintable(pool_.errorString()));
     Session &s = *lease;

@@ -141,6 +141,8 @@ void GradientScreenTest::ramp()
     QFETCH(int, lastLevel);
     QFETCH(int, leftInHigh);
 
+    if (const QString refused = refusal({screen, dpi}); !refused.isEmpty())
+        QSKIP(qPrintable(refused));
     auto lease = pool_.acquire({screen, dpi});
     QVERIFY2(lease, qPrintable(pool_.errorString()));
     Session &s = *lease;

@@ -344,6 +344,8 @@ void LauncherTest::informationBox()
     QFETCH(int, dpi);
     QFETCH(QPoint, panel);
 
+    if (const QString refused = refusal({screen, dpi}); !refused.isEmpty())
+        QSKIP(qPrintable(refused));
     auto lease = pool_.acquire({screen, dpi});
     QVERIFY2(lease, qPrintable(pool_.errorString()));
     Session &s = *lease;

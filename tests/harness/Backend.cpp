@@ -19,6 +19,7 @@ constexpr struct {
     {Backend::Wayland, "wayland"},
     {Backend::KWin, "kwin"},
     {Backend::Gnome, "gnome"},
+    {Backend::GnomeWholeScales, "gnome-whole"},
 };
 
 } // namespace
@@ -29,7 +30,7 @@ Backend backendFromEnvironment()
     for (const auto &entry : kBackendNames)
         if (wanted == QLatin1String(entry.name))
             return entry.backend;
-    qFatal("%s=%s names no test backend (x11, wayland, kwin, gnome)", kBackendVariable, qPrintable(wanted));
+    qFatal("%s=%s names no test backend (x11, wayland, kwin, gnome, gnome-whole)", kBackendVariable, qPrintable(wanted));
 }
 
 QString backendName(Backend backend)
@@ -50,7 +51,9 @@ std::unique_ptr<DisplayServer> makeDisplayServer(Backend backend)
     case Backend::KWin:
         return std::make_unique<KWinServer>();
     case Backend::Gnome:
-        return std::make_unique<GnomeShellServer>();
+        return std::make_unique<GnomeShellServer>(GnomeShellServer::Scales::Fractional);
+    case Backend::GnomeWholeScales:
+        return std::make_unique<GnomeShellServer>(GnomeShellServer::Scales::Whole);
     }
     qFatal("this build has no %s test backend", qPrintable(backendName(backend)));
 }

@@ -9,7 +9,8 @@
 // sway, a virtual pointer, grim) and what the Wayland backends share, kwin/
 // a second Wayland one (KWin's virtual output, its fake input, screen reads
 // over D-Bus), gnome/ a third (a headless GNOME Shell, driven and read
-// through its D-Bus interfaces). Adding one is a directory of its own
+// through its D-Bus interfaces; "gnome" with its fractional scaling on,
+// "gnome-whole" as GNOME comes, with it off). Adding one is a directory of its own
 // beside these, a case in makeDisplayServer(), and the directory's sources
 // and libraries in the harness library (tests/CMakeLists.txt).
 #include <QString>
@@ -20,7 +21,7 @@ namespace Harness {
 
 class DisplayServer;
 
-enum class Backend { X11, Wayland, KWin, Gnome };
+enum class Backend { X11, Wayland, KWin, Gnome, GnomeWholeScales };
 
 Backend backendFromEnvironment();
 QString backendName(Backend backend);

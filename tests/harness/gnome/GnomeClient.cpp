@@ -53,7 +53,7 @@ QSize GnomeClient::screenSize() const
 
 QPointF GnomeClient::logical(int x, int y) const
 {
-    const double scale = server_ ? server_->scale() : 1.0;
+    const double scale = server_ ? server_->layoutScale() : 1.0;
     return insidePixel(x, y, scale);
 }
 
@@ -100,7 +100,7 @@ std::optional<QList<TopLevel>> GnomeClient::topLevels() const
     const QJsonDocument json = QJsonDocument::fromJson(answer->toUtf8());
     if (!json.isArray())
         return std::nullopt;
-    const double scale = server_->scale();
+    const double scale = server_->layoutScale();
     QList<TopLevel> result;
     for (const QJsonValue &entry : json.array()) {
         const QJsonArray fields = entry.toArray();

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
+#include <cmath>
 #include <csignal>
 
 namespace Harness {
@@ -38,14 +39,15 @@ constexpr const char *kSettingsFile = "home/.config/glib-2.0/settings/keyfile";
 constexpr const char *kScreens = "screens";
 constexpr const char *kWaylandSocket = "wayland-velmora";
 // The shell's settings, read from the key file (GSETTINGS_BACKEND=keyfile):
-// fractional scales (a framebuffer per monitor at its device resolution);
-// no hot corner, which the pointer in the top-left corner would set off;
-// no animations, so the overview goes at once; no lock and no blanking in
-// a long test.
-constexpr const char *kSettings = R"([org/gnome/mutter]
+// fractional scales (a framebuffer per monitor at its device resolution)
+// where asked for; no hot corner, which the pointer in the top-left corner
+// would set off; no animations, so the overview goes at once; no lock and
+// no blanking in a long test.
+constexpr const char *kFractionalSettings = R"([org/gnome/mutter]
 experimental-features=['scale-monitor-framebuffer']
 
-[org/gnome/desktop/interface]
+)";
+constexpr const char *kSettings = R"([org/gnome/desktop/interface]
 enable-hot-corners=false
 enable-animations=false
 
@@ -102,6 +104,8 @@ bool GnomeShellServer::start(const ScreenOptions &screen)
 QString GnomeShellServer::refusal(const ScreenOptions &screen) const
 {
     const double scale = double(screen.dpi) / kBaseDpi;
+    if (scales_ == Scales::Whole && scale != std::floor(scale))
+        return QStringLiteral("GNOME with fractional scaling off offers no scale %1").arg(scale);
     const double area = screen.size.width() * screen.size.height() / (scale * scale);
     if (scale == 1 || area >= kLeastLogicalArea) // its starting scale
         return {};
@@ -121,8 +125,9 @@ bool GnomeShellServer::prepareFolder()
     const QDir dir(dir_->path());
     const QString settingsPath = dir.filePath(QLatin1String(kSettingsFile));
     QFile settings(settingsPath);
+    const QByteArray text = QByteArray(scales_ == Scales::Fractional ? kFractionalSettings : "") + kSettings;
     if (!dir.mkpath(QFileInfo(settingsPath).path()) || !dir.mkpath(QLatin1String(kScreens)) ||
-        !settings.open(QIODevice::WriteOnly) || settings.write(kSettings) != qint64(qstrlen(kSettings))) {
+        !settings.open(QIODevice::WriteOnly) || settings.write(text) != text.size()) {
         error_ = QStringLiteral("cannot write %1").arg(settingsPath);
         return false;
     }

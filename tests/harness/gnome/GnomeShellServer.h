@@ -1,17 +1,19 @@
 #pragma once
 // The GNOME backend's display server: a private GNOME Shell, headless, on
 // Wayland only, with one virtual monitor of the screen's size in device
-// pixels at the output scale dpi / 96 (GNOME offers, for a mode, only the
-// scales at which its logical size comes out whole: 1920 x 1200 at 1.25,
-// 1.5, 1.75; DisplayConfig), and none that leaves the monitor less than
-// 800 x 480 logical pixels' area (refusal()).
+// pixels at the output scale dpi / 96. With fractional scaling on, GNOME
+// offers, for a mode, only the scales at which its logical size comes out
+// whole (1920 x 1200 at 1.25, 1.5, 1.75; DisplayConfig); with it off, as
+// GNOME comes, whole scales only, and lays its outputs out in device
+// pixels. It offers none that leaves the monitor less than 800 x 480
+// logical pixels' area (refusal()).
 //
 // The shell runs in a folder of its own that serves as its home, its
 // configuration and runtime directory, with a session bus of its own there
 // (SessionBus) that also stands in for the system bus, which the shell
 // needs at start-up where the machine has seats but no system bus. Its
-// settings come from a key file in the folder: fractional scales allowed,
-// no hot corner, animations, lock or idle blanking. It runs in unsafe mode,
+// settings come from a key file in the folder: fractional scales allowed
+// or not, no hot corner, animations, lock or idle blanking. It runs in unsafe mode,
 // so the test's client may run JavaScript in it (pointer input, window
 // list) and read its screen over the bus (ShellConnection).
 //
@@ -39,7 +41,11 @@ namespace Harness {
 
 class GnomeShellServer : public DisplayServer {
 public:
-    GnomeShellServer() = default;
+    // GNOME's fractional scaling (the experimental feature
+    // scale-monitor-framebuffer) on, or off as GNOME comes.
+    enum class Scales { Fractional, Whole };
+
+    explicit GnomeShellServer(Scales scales = Scales::Fractional) : scales_(scales) {}
     ~GnomeShellServer() override; // stops the shell and its bus
 
     // Starts the bus, then the shell; waits until the shell answers on the
@@ -55,10 +61,17 @@ public:
     QStringList programEnvironment() const override;
     std::unique_ptr<DisplayClient> createClient() const override; // a GnomeClient
     // A monitor whose logical area would come out under the compositor's
-    // least (800 x 480) at the screen's scale: no such scale is offered.
+    // least (800 x 480) at the screen's scale, or a fractional scale with
+    // fractional scaling off: no such scale is offered.
     QString refusal(const ScreenOptions &screen) const override;
     // What the shell and the bus wrote, and once the shell has ended, how.
     QString log() const override;
+
+    // Device pixels per unit of the shell's own coordinates (pointer
+    // positions, window frames): the output scale where fractional scaling
+    // lays outputs out in logical pixels, 1 where, with it off, they are
+    // laid out in device pixels.
+    double layoutScale() const { return scales_ == Scales::Fractional ? scale() : 1.0; }
 
     // The Wayland socket as an absolute path, the session bus's address,
     // and a folder the shell may write screen reads to.
@@ -72,6 +85,7 @@ private:
     bool waitUntilReady();
     bool setUp();
 
+    Scales scales_;
     std::unique_ptr<QTemporaryDir> dir_;
     SessionBus bus_;
     std::unique_ptr<QProcess> shell_;
