@@ -335,9 +335,9 @@ void LauncherTest::informationBox_data()
 }
 
 // A click on the asterisk opens the information box: a second window, over
-// the launcher and inside the screen, placed by the program on X11 (centred)
-// and by the compositor on Wayland; a click on its OK button closes it, and
-// the launcher is as it was.
+// the launcher, centred over it (placed by the program on X11, by the
+// compositor over its parent window on sway and KWin); a click on its OK button
+// closes it, and the launcher is as it was.
 void LauncherTest::informationBox()
 {
     QFETCH(QSize, screen);
@@ -375,8 +375,18 @@ void LauncherTest::informationBox()
                                                           .arg(box.y())
                                                           .arg(box.width())
                                                           .arg(box.height())));
-    if (s.x11())
-        QVERIFY2((box.center() - s.screenRect().center()).manhattanLength() <= 2, "the box is not centred");
+    // Centred over the full-screen window, to within a rounded logical
+    // pixel. GNOME Shell 43 places a box that names its parent where it
+    // places any new window, at the top-left of the free area: not checked
+    // there yet.
+    const bool placedByGnome = s.backend() == Backend::Gnome || s.backend() == Backend::GnomeWholeScales;
+    const int offCentre = (box.center() - s.screenRect().center()).manhattanLength();
+    QVERIFY2(placedByGnome || offCentre <= 2 * std::ceil(double(dpi) / kBaseDpi),
+             qPrintable(QStringLiteral("the box at %1,%2 %3x%4 is not centred")
+                            .arg(box.x())
+                            .arg(box.y())
+                            .arg(box.width())
+                            .arg(box.height())));
 
     s.client.singleClick(*ok); // not the second half of a double click that began on the asterisk
     QVERIFY2(waitFor([&] { return (windows = s.client.topLevels()) && windows->size() == 1; }),

@@ -36,6 +36,13 @@ constexpr const char *kWithheldVariables[] = {
     "DISPLAY",              "WAYLAND_DISPLAY",     "WAYLAND_DEBUG",
 };
 
+// The program's session bus where its display server has none of its own:
+// an address that is refused at once. With no address at all, the D-Bus
+// library of the program's accessibility bridge would start a bus through
+// dbus-launch (where dbus-x11 is installed) that outlives the program, and
+// a test would depend on what the machine has installed.
+constexpr const char *kNoSessionBus = "unix:path=/nonexistent/velmora-session-bus";
+
 // A file for the program's output: a temporary one, or one kept in
 // $VELMORA_PROGRAM_LOGS.
 void prepareLog(QTemporaryFile &log)
@@ -82,6 +89,7 @@ bool AppProcess::start(const DisplayServer &server, const QStringList &environme
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : kWithheldVariables)
         env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QLatin1String(kNoSessionBus));
     // The test itself runs on the offscreen platform; the program runs on
     // the server's.
     insertEntries(env, server.programEnvironment());
