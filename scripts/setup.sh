@@ -24,6 +24,7 @@ packages=(
   kwin-wayland plasma-wayland-protocols     # KWin end-to-end tests: compositor, its fake-input and window-list interfaces
   dbus-daemon libgl1-mesa-dri               # KWin's private session bus for its screen reads, which need OpenGL (Mesa's software one)
   gnome-shell                               # GNOME end-to-end tests: headless compositor, pointer, screen reads over D-Bus
+  openbox xfwm4 dbus-x11                    # X11 end-to-end tests under reparenting window managers (xfwm4 with its compositor)
 )
 
 missing=()

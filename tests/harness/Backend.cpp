@@ -3,6 +3,7 @@
 #include "harness/gnome/GnomeShellServer.h"
 #include "harness/kwin/KWinServer.h"
 #include "harness/wayland/SwayServer.h"
+#include "harness/x11/WindowManagerServer.h"
 #include "harness/x11/XvfbServer.h"
 
 namespace Harness {
@@ -16,6 +17,8 @@ constexpr struct {
     const char *name;
 } kBackendNames[] = {
     {Backend::X11, "x11"},
+    {Backend::X11Openbox, "x11-openbox"},
+    {Backend::X11Xfwm4, "x11-xfwm4"},
     {Backend::Wayland, "wayland"},
     {Backend::KWin, "kwin"},
     {Backend::Gnome, "gnome"},
@@ -30,7 +33,8 @@ Backend backendFromEnvironment()
     for (const auto &entry : kBackendNames)
         if (wanted == QLatin1String(entry.name))
             return entry.backend;
-    qFatal("%s=%s names no test backend (x11, wayland, kwin, gnome, gnome-whole)", kBackendVariable, qPrintable(wanted));
+    qFatal("%s=%s names no test backend (x11, x11-openbox, x11-xfwm4, wayland, kwin, gnome, gnome-whole)",
+           kBackendVariable, qPrintable(wanted));
 }
 
 QString backendName(Backend backend)
@@ -46,6 +50,10 @@ std::unique_ptr<DisplayServer> makeDisplayServer(Backend backend)
     switch (backend) {
     case Backend::X11:
         return std::make_unique<XvfbServer>();
+    case Backend::X11Openbox:
+        return std::make_unique<WindowManagerServer>(WindowManagerServer::Manager::Openbox);
+    case Backend::X11Xfwm4:
+        return std::make_unique<WindowManagerServer>(WindowManagerServer::Manager::Xfwm4);
     case Backend::Wayland:
         return std::make_unique<SwayServer>();
     case Backend::KWin:

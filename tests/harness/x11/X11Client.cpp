@@ -57,6 +57,42 @@ QString textProperty(Display *d, Window window, Atom property, Atom type)
     return text;
 }
 
+// Whether a property is set on a window.
+bool hasProperty(Display *d, Window window, Atom property)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    const bool found = XGetWindowProperty(d, window, property, 0, 0, False, AnyPropertyType, &type, &format, &count,
+                                          &after, &data) == Success &&
+                       type != 0;
+    if (data)
+        XFree(data);
+    return found;
+}
+
+// How deep in a window manager's frame the program's window may lie (openbox
+// and xfwm4 put it right in the frame).
+constexpr int kFrameDepth = 3;
+
+// The window that `frame` holds for a program: the one with WM_STATE, which
+// a window manager sets on every window it manages; 0 if none.
+Window managedWindow(Display *d, Window frame, Atom wmState, int depth = kFrameDepth)
+{
+    if (hasProperty(d, frame, wmState))
+        return frame;
+    Window root, parent, *children = nullptr, found = 0;
+    unsigned int count = 0;
+    if (depth == 0 || !XQueryTree(d, frame, &root, &parent, &children, &count))
+        return 0;
+    for (unsigned int i = count; i-- > 0 && !found;)
+        found = managedWindow(d, children[i], wmState, depth - 1);
+    if (children)
+        XFree(children);
+    return found;
+}
+
 } // namespace
 
 bool X11Client::connect(const DisplayServer &server)
@@ -322,6 +358,13 @@ std::optional<QList<TopLevel>> X11Client::topLevels() const
         return result;
     const Atom netWmName = XInternAtom(d, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    // Under a window manager (it names itself on the root window) the root's
+    // children are its frames and windows of its own: a frame stands for the
+    // program's window in it, at that window's place on the screen, and the
+    // manager's own windows (input only, or off the screen) are left out.
+    const bool managed = hasProperty(d, root, XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False));
+    const Atom wmState = XInternAtom(d, "WM_STATE", False);
+    const QRect screen(QPoint(0, 0), screenSize());
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes a;
         if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable)
@@ -329,6 +372,21 @@ std::optional<QList<TopLevel>> X11Client::topLevels() const
         TopLevel window;
         window.id = children[i];
         window.geometry = QRect(a.x + a.border_width, a.y + a.border_width, a.width, a.height);
+        if (managed) {
+            if (a.c_class == InputOnly || !screen.intersects(window.geometry))
+                continue;
+            if (const Window client = managedWindow(d, children[i], wmState); client && client != children[i]) {
+                XWindowAttributes c;
+                int x = 0, y = 0;
+                Window child;
+                if (!XGetWindowAttributes(d, client, &c) ||
+                    !XTranslateCoordinates(d, client, root, 0, 0, &x, &y, &child))
+                    continue;
+                window.id = client;
+                window.geometry = QRect(x, y, c.width, c.height);
+                window.frame = QRect(a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width);
+            }
+        }
         window.overrideRedirect = a.override_redirect;
         window.title = textProperty(d, children[i], netWmName, utf8);
         if (window.title.isEmpty())
