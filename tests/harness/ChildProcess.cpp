@@ -1,6 +1,7 @@
 #include "harness/ChildProcess.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 
 #include <sys/prctl.h>
@@ -10,6 +11,18 @@ namespace Harness {
 void dieWithParent(int signal)
 {
     prctl(PR_SET_PDEATHSIG, signal);
+}
+
+bool stopProcess(QProcess &process, int waitMs)
+{
+    if (process.state() == QProcess::NotRunning)
+        return false;
+    process.terminate();
+    if (process.waitForFinished(waitMs))
+        return false;
+    process.kill();
+    process.waitForFinished(waitMs);
+    return true;
 }
 
 void insertEntries(QProcessEnvironment &env, const QStringList &entries)

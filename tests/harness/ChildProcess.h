@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QProcess;
 class QProcessEnvironment;
 
 namespace Harness {
@@ -13,6 +14,10 @@ namespace Harness {
 // `signal` when the test process dies, even if it is killed before its
 // destructors run, so no server or program is left behind.
 void dieWithParent(int signal);
+
+// Ends `process` if it runs: SIGTERM, and SIGKILL if it has not ended
+// within `waitMs`, waiting as long again. True if it had to be killed.
+bool stopProcess(QProcess &process, int waitMs);
 
 // Adds or overrides variables given as "NAME=value" entries.
 void insertEntries(QProcessEnvironment &env, const QStringList &entries);

@@ -77,13 +77,8 @@ bool SessionBus::start(const QString &folder, const QString &logPath)
 
 void SessionBus::stop()
 {
-    if (process_ && process_->state() != QProcess::NotRunning) {
-        process_->terminate();
-        if (!process_->waitForFinished(kStopTimeoutMs)) {
-            process_->kill();
-            process_->waitForFinished(kStopTimeoutMs);
-        }
-    }
+    if (process_)
+        stopProcess(*process_, kStopTimeoutMs);
     process_.reset();
     address_.clear();
 }

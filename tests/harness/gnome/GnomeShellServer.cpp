@@ -227,13 +227,8 @@ bool GnomeShellServer::setUp()
 
 void GnomeShellServer::stop()
 {
-    if (shell_ && shell_->state() != QProcess::NotRunning) {
-        shell_->terminate();
-        if (!shell_->waitForFinished(kStopTimeoutMs)) {
-            shell_->kill();
-            shell_->waitForFinished(kStopTimeoutMs);
-        }
-    }
+    if (shell_)
+        stopProcess(*shell_, kStopTimeoutMs);
     shell_.reset();
     bus_.stop();
     dir_.reset();

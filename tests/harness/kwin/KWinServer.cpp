@@ -175,13 +175,8 @@ bool KWinServer::waitUntilReady()
 
 void KWinServer::stopProcess(std::unique_ptr<QProcess> &process)
 {
-    if (process && process->state() != QProcess::NotRunning) {
-        process->terminate();
-        if (!process->waitForFinished(kStopTimeoutMs)) {
-            process->kill();
-            process->waitForFinished(kStopTimeoutMs);
-        }
-    }
+    if (process)
+        Harness::stopProcess(*process, kStopTimeoutMs);
     process.reset();
 }
 

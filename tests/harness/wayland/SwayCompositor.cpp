@@ -349,17 +349,10 @@ bool SwayCompositor::admitTestUserToX11()
 
 void SwayCompositor::stop()
 {
-    if (process_ && process_->state() != QProcess::NotRunning) {
-        process_->terminate();
-        if (!process_->waitForFinished(kStopTimeoutMs)) {
-            process_->kill();
-            process_->waitForFinished(kStopTimeoutMs);
-            // Killed, sway could not remove XWayland's lock and socket.
-            if (!x11Display_.isEmpty()) {
-                QFile::remove(QStringLiteral("/tmp/.X%1-lock").arg(x11Display_.mid(1)));
-                QFile::remove(QStringLiteral("/tmp/.X11-unix/X%1").arg(x11Display_.mid(1)));
-            }
-        }
+    // Killed, sway could not remove XWayland's lock and socket.
+    if (process_ && stopProcess(*process_, kStopTimeoutMs) && !x11Display_.isEmpty()) {
+        QFile::remove(QStringLiteral("/tmp/.X%1-lock").arg(x11Display_.mid(1)));
+        QFile::remove(QStringLiteral("/tmp/.X11-unix/X%1").arg(x11Display_.mid(1)));
     }
     process_.reset();
     runtimeDir_.reset();

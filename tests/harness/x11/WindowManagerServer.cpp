@@ -191,13 +191,8 @@ bool WindowManagerServer::waitForManager()
 
 void WindowManagerServer::stop()
 {
-    if (process_ && process_->state() != QProcess::NotRunning) {
-        process_->terminate();
-        if (!process_->waitForFinished(kProcessStopMs)) {
-            process_->kill();
-            process_->waitForFinished(kProcessStopMs);
-        }
-    }
+    if (process_)
+        stopProcess(*process_, kProcessStopMs);
     process_.reset();
     bus_.stop();
     XvfbServer::stop();

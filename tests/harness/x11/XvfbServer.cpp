@@ -133,13 +133,7 @@ bool XvfbServer::waitForDisplayNumber(int readFd)
 
 void XvfbServer::stop()
 {
-    if (process_.state() != QProcess::NotRunning) {
-        process_.terminate();
-        if (!process_.waitForFinished(kProcessStopMs)) {
-            process_.kill();
-            process_.waitForFinished(kProcessStopMs);
-        }
-    }
+    stopProcess(process_, kProcessStopMs);
     display_.clear();
 }
 
