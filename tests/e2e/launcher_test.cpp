@@ -64,55 +64,11 @@ bool startsOn(const Layout &l, const char *entry)
 constexpr const char *kEdgePixels = "it clicks single pixels at the edges of pictures, and here the pointer "
                                     "cannot reach every device pixel";
 
-// A point on lblInformation, the blue asterisk (inside pnlControl).
-using TestSupport::kAsterisk;
-constexpr QPoint kOnAsterisk(7, 9);
-// How far a box's corners may be rounded, in pixels at 96 dpi: on GNOME the
-// toolkit draws the box's frame itself, with rounded corners.
-constexpr double kRoundedCorner = 4;
-
 // The first heading's text, "GRADIENT TEST", at pnlControl's top-left
 // corner, with one pixel of slack.
 constexpr QSize kHeadingSize(122, 19);
 // The heading's strokes are drawn in this grey.
 constexpr QRgb kHeadingGrey = qRgb(128, 128, 128);
-
-// Where to click the information box's OK button once the box shows at
-// `box`: its four corners of one plain colour that the launcher does not
-// have there, and something drawn in its bottom quarter, where the button
-// stands and the text never reaches. Corners and drawing are looked for
-// `inset` pixels in, past any rounding of the box's frame. The button is the box's
-// lowest and rightmost control: the click goes a few pixels up and left
-// from the bottom-right corner of all that differs from the plain colour.
-std::optional<QPoint> okButtonOf(const QImage &screen, const QImage &launcher, const QRect &box, int inset)
-{
-    const QRect inner = box.adjusted(inset, inset, -inset, -inset);
-    const QRgb surface = screen.pixel(inner.bottomLeft());
-    for (const QPoint corner : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()})
-        if (!sameColour(screen.pixel(corner), surface) || sameColour(launcher.pixel(corner), surface))
-            return std::nullopt;
-    const QRect drawn = boundingBox(screen, inner, [&](QRgb c) { return !sameColour(c, surface); });
-    if (drawn.isNull() || drawn.bottom() < box.bottom() - box.height() / 4)
-        return std::nullopt;
-    return drawn.bottomRight() - QPoint(8, 6);
-}
-
-// How far in from a box's corners its plain colour is sure to show.
-int cornerInset(const Session &s)
-{
-    return int(std::ceil(kRoundedCorner * s.options().dpi / kBaseDpi));
-}
-
-// The part of `screen` that differs from `launcher`; null if none does.
-QRect changedFrom(const QImage &screen, const QImage &launcher)
-{
-    QRect changed;
-    for (int y = 0; y < screen.height(); ++y)
-        for (int x = 0; x < screen.width(); ++x)
-            if (!sameColour(screen.pixel(x, y), launcher.pixel(x, y)))
-                changed |= QRect(x, y, 1, 1);
-    return changed;
-}
 
 QString hollowGlyphs(const char *what, int shapes)
 {
@@ -354,7 +310,7 @@ void LauncherTest::informationBox()
     if (!s.client.topLevels())
         QSKIP("this backend cannot tell the windows apart");
 
-    s.client.click(panel + kAsterisk.topLeft() + kOnAsterisk);
+    s.client.click(panel + kOnAsterisk);
     // The box may be moved once it is shown (by the program on X11, by the
     // compositor on Wayland): it counts as placed when two looks in a row
     // find it at one place, with its button drawn.
@@ -367,7 +323,7 @@ void LauncherTest::informationBox()
             return false;
         std::swap(seen, box);
         box = windows->last().geometry;
-        return box == seen && (ok = okButtonOf(i, launcher, box, cornerInset(s))).has_value();
+        return box == seen && (ok = okButtonOf(i, launcher, box, s)).has_value();
     });
     QVERIFY2(shown, qPrintable(QStringLiteral("no box with a button: %1 windows").arg(windows ? windows->size() : 0)));
     QVERIFY2(s.screenRect().contains(box), qPrintable(QStringLiteral("the box at %1,%2 %3x%4 leaves the screen")
@@ -408,7 +364,7 @@ void LauncherTest::hintThenInformationBox()
     QVERIFY2(s.start({QSize(1024, 768)}), qPrintable(s.errorString()));
     const QImage launcher = launcherOf(s, panel);
     QVERIFY(!launcher.isNull());
-    const QPoint onAsterisk = panel + kAsterisk.topLeft() + kOnAsterisk;
+    const QPoint onAsterisk = panel + kOnAsterisk;
 
     // The hint counts as shown once two looks in a row find the same wide
     // patch beside the asterisk.
@@ -431,7 +387,7 @@ void LauncherTest::hintThenInformationBox()
         std::swap(seen, box);
         const std::optional<QList<TopLevel>> windows = s.client.topLevels();
         box = windows && windows->size() == 2 ? windows->last().geometry : changedFrom(i, launcher);
-        return box == seen && box.width() > 100 && okButtonOf(i, launcher, box, cornerInset(s)).has_value();
+        return box == seen && box.width() > 100 && okButtonOf(i, launcher, box, s).has_value();
     });
     QVERIFY2(shown, "no information box");
     const int boxShapes = TestSupport::distinctInkShapes(s.client.lastGrab(), box);

@@ -4,6 +4,8 @@
 
 #include <QRect>
 
+#include <cmath>
+
 namespace Harness {
 
 QPoint launcherOrigin(QSize screen)
@@ -55,6 +57,33 @@ QImage waitForLauncher(Session &s)
     if (!s.client.waitUntil([&](const QImage &i) { return imageMismatch(i.copy(black), picture).isEmpty(); }))
         return {};
     return s.client.lastGrab();
+}
+
+QRect changedFrom(const QImage &screen, const QImage &launcher)
+{
+    QRect changed;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            if (!sameColour(screen.pixel(x, y), launcher.pixel(x, y)))
+                changed |= QRect(x, y, 1, 1);
+    return changed;
+}
+
+std::optional<QPoint> okButtonOf(const QImage &screen, const QImage &launcher, const QRect &box, const Session &s)
+{
+    // How far a box's corners may be rounded, in pixels at 96 dpi: on GNOME
+    // the toolkit draws the box's frame itself, with rounded corners.
+    constexpr double kRoundedCorner = 4;
+    const int inset = int(std::ceil(kRoundedCorner * s.options().dpi / kBaseDpi));
+    const QRect inner = box.adjusted(inset, inset, -inset, -inset);
+    const QRgb surface = screen.pixel(inner.bottomLeft());
+    for (const QPoint corner : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()})
+        if (!sameColour(screen.pixel(corner), surface) || sameColour(launcher.pixel(corner), surface))
+            return std::nullopt;
+    const QRect drawn = boundingBox(screen, inner, [&](QRgb c) { return !sameColour(c, surface); });
+    if (drawn.isNull() || drawn.bottom() < box.bottom() - box.height() / 4)
+        return std::nullopt;
+    return drawn.bottomRight() - QPoint(8, 6);
 }
 
 } // namespace Harness

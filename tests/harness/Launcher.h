@@ -14,6 +14,8 @@
 #include <QRgb>
 #include <QSize>
 
+#include <optional>
+
 #include <span>
 
 namespace Harness {
@@ -44,6 +46,10 @@ QPoint thumbnailAt(const char *name);
 // screen of `screen`: where the tests click to start its pattern.
 QPoint thumbnailCentre(QSize screen, QPoint thumbnail);
 
+// A point on lblInformation, the blue asterisk, inside the launcher block:
+// where pointing shows its hint and a click opens the information box.
+constexpr QPoint kOnAsterisk = TestSupport::kAsterisk.topLeft() + QPoint(7, 9);
+
 // imgFullBlack's top-left corner inside the launcher block: the thumbnail
 // that the checks below look for.
 constexpr QPoint kFullBlackAt(0, 139);
@@ -58,5 +64,19 @@ bool launcherShows(const QImage &image, QSize screen);
 // the launcher laid out for the session's screen. Returns that screen as a
 // reference for the way back to the launcher, or a null image on time-out.
 QImage waitForLauncher(Session &s);
+
+// The part of `screen` that differs from `launcher`; null if none does.
+QRect changedFrom(const QImage &screen, const QImage &launcher);
+
+// Where to click the information box's OK button once the box shows at
+// `box` on `screen`, over `launcher`; none while the box is not (yet) drawn
+// there. The box's four corners are of one plain colour that the launcher
+// does not have there, and something is drawn in its bottom quarter, where
+// the button stands and the text never reaches. Corners and drawing are
+// looked for a few pixels in, past any rounding of the box's
+// frame. The button is the box's lowest and rightmost control: the click
+// goes a few pixels up and left from the bottom-right corner of all that
+// differs from the plain colour.
+std::optional<QPoint> okButtonOf(const QImage &screen, const QImage &launcher, const QRect &box, const Session &s);
 
 } // namespace Harness
