@@ -77,15 +77,6 @@ QImage screenUnder(TfrmMain &window)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-namespace {
-
-// A screen to measure on: its size in device pixels and the output's scale.
-struct Screen {
-    QSize size;
-    double scale = 1;
-};
-
-// "WxH", or "WxH@S" with the output's scale; a null size if neither.
 Screen parseScreen(const QString &text)
 {
     const auto match = QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)(?:@(\\d+(?:\\.\\d+)?))?$")).match(text);
@@ -96,6 +87,8 @@ Screen parseScreen(const QString &text)
         return {};
     return {QSize(match.captured(1).toInt(), match.captured(2).toInt()), scale};
 }
+
+namespace {
 
 QSize parseSize(const QString &text)
 {

@@ -16,6 +16,14 @@ double median(std::vector<double> values);
 // Resident memory of a process in KiB (this process for pid 0); -1 if unknown.
 long residentKiB(qint64 pid = 0);
 
+// A screen to measure on: its size in device pixels and the output's scale.
+struct Screen {
+    QSize size;
+    double scale = 1;
+};
+// "WxH", or "WxH@S" with the output's scale; a null size if neither.
+Screen parseScreen(const QString &text);
+
 // What the screen shows under the window, exact pixels, Format_RGB32: read
 // from the X server on X11, with grim from the compositor on Wayland (where
 // the full-screen window covers the one output).
