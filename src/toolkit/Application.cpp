@@ -24,6 +24,13 @@ bool isMouseEvent(QEvent::Type type)
            type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
 }
 
+// Events after which a control's parent looks different where the control
+// was or now is (ScreenPresenter::notePlaced).
+bool changesLayout(QEvent::Type type)
+{
+    return type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move || type == QEvent::Resize;
+}
+
 QPointF floored(QPointF p)
 {
     return QPointF(std::floor(p.x()), std::floor(p.y()));
@@ -56,12 +63,11 @@ void Application::prepareExactPixels()
     qunsetenv("QT_USE_PHYSICAL_DPI");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     // On Wayland the toolkit counts a window as hidden, and stops painting
-    // it, once a frame callback is 100 ms late. At a fractional scale the
-    // window's own surface lies under the opaque viewport (ViewportSurface),
-    // and a compositor may answer its frame callbacks never (mutter) or only
-    // after a slow software-rendered frame; every change the toolkit paints
-    // (the launcher coming back) would then stay off the screen. The window
-    // is full-screen and shown until the program ends, so the check is off.
+    // it, once a frame callback is 100 ms late. A compositor that renders in
+    // software may answer that late after a full-screen frame, and what the
+    // toolkit paints meanwhile (a pattern being drawn, the launcher coming
+    // back) would stay off the screen until it does. The window is
+    // full-screen and shown until the program ends, so the check is off.
     qputenv("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", "0");
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
 }
@@ -79,8 +85,10 @@ bool Application::notify(QObject *receiver, QEvent *event)
     if (event->type() == QEvent::ToolTip)
         FontConfiguration::useSystem();
     else if (event->type() == QEvent::Paint && receiver->isWidgetType() &&
-             ScreenPresenter::notePainted(static_cast<QWidget *>(receiver), static_cast<QPaintEvent *>(event)->region()))
+             ScreenPresenter::noteChanged(static_cast<QWidget *>(receiver), static_cast<QPaintEvent *>(event)->region()))
         return true;
+    else if (changesLayout(event->type()) && receiver->isWidgetType())
+        ScreenPresenter::notePlaced(static_cast<QWidget *>(receiver));
     else if (isMouseEvent(event->type()) && receiver->isWindowType())
         toPixelCorner(static_cast<QMouseEvent *>(event));
     try {

@@ -2,6 +2,7 @@
 
 #include "toolkit/ErrorReport.h"
 #include "toolkit/ColorHolder.h"
+#include "toolkit/ScreenPresenter.h"
 
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -16,6 +17,12 @@ TColor TControl::parentColor() const
     if (const auto *holder = dynamic_cast<const TColorHolder *>(parentWidget()))
         return holder->backgroundColor();
     return clWhite;
+}
+
+void TControl::changed()
+{
+    update();
+    ScreenPresenter::noteChanged(this, rect());
 }
 
 // Every mouse event is accepted here, so none travels on to the parent: a press

@@ -35,6 +35,10 @@ public:
     TColor parentColor() const;
 
 protected:
+    // The control's look changed: it is drawn again from the event loop,
+    // through whichever path its window's pixels take to the screen.
+    void changed();
+
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;

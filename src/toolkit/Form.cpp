@@ -41,6 +41,7 @@ void TForm::setColor(TColor color)
     if (!surface_.isNull())
         surface_.fill(colorToRgb(color));
     update();
+    ScreenPresenter::noteChanged(this, rect());
 }
 
 // A new surface, of the client size, is all background colour. Its rows are
@@ -87,6 +88,9 @@ void TForm::showFullScreenOnPointerScreen()
         // the window is first drawn, and the compositor puts it on the output
         // the user works on.
         create();
+        // A window made anew at a new scale gets no show event: the widget
+        // stayed shown.
+        windowHandle()->installEventFilter(this);
         connect(windowHandle(), &QWindow::screenChanged, this, &TForm::followScreen, Qt::UniqueConnection);
         // A compositor may answer the window's first commit with a size of
         // its own choosing (none) before it answers the full-screen request,
@@ -185,24 +189,25 @@ void TForm::afterFirstPaint(std::function<void()> action)
 
 // The window's first paint answers its first expose, which the native window
 // receives and hands to the widgets to paint at once; what waits for that
-// paint runs from the event loop after it.
+// paint runs from the event loop after it. Every expose also tells the
+// presenter that the window may be drawn.
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
-        watched->removeEventFilter(this);
-        QTimer::singleShot(0, this, [actions = std::exchange(afterFirstPaint_, {})] {
-            for (const std::function<void()> &action : actions)
-                action();
-        });
+        presenter_->windowExposed();
+        if (!afterFirstPaint_.empty())
+            QTimer::singleShot(0, this, [actions = std::exchange(afterFirstPaint_, {})] {
+                for (const std::function<void()> &action : actions)
+                    action();
+            });
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void TForm::showEvent(QShowEvent *event)
 {
-    if (!afterFirstPaint_.empty())
-        if (QWindow *window = windowHandle())
-            window->installEventFilter(this);
+    if (QWindow *window = windowHandle())
+        window->installEventFilter(this);
     QWidget::showEvent(event);
     ScreenScale::checkDevicePixels(windowHandle());
     if (OnShow && !event->spontaneous())

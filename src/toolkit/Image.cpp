@@ -7,7 +7,7 @@ TImage::TImage(QWidget *parent) : TControl(parent) {}
 void TImage::setPicture(const QImage &picture)
 {
     picture_ = picture;
-    update();
+    changed();
 }
 
 // The picture unscaled at the top-left corner; any area beyond it shows the

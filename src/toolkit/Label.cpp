@@ -19,20 +19,20 @@ void TLabel::setCaption(const QString &caption)
         return;
     caption_ = caption;
     adjustToCaption();
-    update();
+    changed();
 }
 
 void TLabel::setFont(const TFontSpec &font)
 {
     font_ = font;
     adjustToCaption();
-    update();
+    changed();
 }
 
 void TLabel::setFontColor(TColor color)
 {
     font_.Color = color;
-    update();
+    changed();
 }
 
 int TLabel::FontSize() const
@@ -44,7 +44,7 @@ void TLabel::setFontSize(int points)
 {
     font_.Height = FontUnits::pointsToHeight(points, DisplayServer::dotsPerInch(screen()));
     adjustToCaption();
-    update();
+    changed();
 }
 
 void TLabel::setBitmapStrikes(bool allowed)
@@ -53,7 +53,7 @@ void TLabel::setBitmapStrikes(bool allowed)
         return;
     font_.BitmapStrikes = allowed;
     adjustToCaption();
-    update();
+    changed();
 }
 
 void TLabel::setAutoSize(bool autoSize)
@@ -65,7 +65,7 @@ void TLabel::setAutoSize(bool autoSize)
 void TLabel::setAlignment(TAlignment alignment)
 {
     alignment_ = alignment;
-    update();
+    changed();
 }
 
 namespace {

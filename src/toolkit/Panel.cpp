@@ -8,7 +8,7 @@ TPanel::TPanel(QWidget *parent) : TControl(parent) {}
 void TPanel::setColor(TColor color)
 {
     color_ = color;
-    update();
+    changed();
 }
 
 void TPanel::paintEvent(QPaintEvent *event)

@@ -51,7 +51,15 @@ QHash<const QWidget *, ScreenPresenter *> &drawingThroughViewport()
 
 } // namespace
 
-ScreenPresenter::ScreenPresenter(QWidget *window) : window_(window) {}
+ScreenPresenter::ScreenPresenter(QWidget *window) : window_(window)
+{
+    restTimer_.setSingleShot(true);
+    restTimer_.setInterval(kRestAfter);
+    QObject::connect(&restTimer_, &QTimer::timeout, window_, [this] {
+        if (viewport_)
+            viewport_->releaseSpareBuffers();
+    });
+}
 
 ScreenPresenter::~ScreenPresenter()
 {
@@ -166,7 +174,7 @@ void ScreenPresenter::presentNow()
 void ScreenPresenter::present(bool whileDrawing)
 {
     if (viewport_)
-        presentThroughViewport(QRegion(unpresented_) + std::exchange(painted_, QRegion()), whileDrawing);
+        presentThroughViewport(QRegion(unpresented_) + std::exchange(changed_, QRegion()), whileDrawing);
     else if (!unpresented_.isEmpty() && window_->isVisible())
         window_->repaint(alignedToPlatformPixels(unpresented_, window_));
     unpresented_ = QRect();
@@ -239,13 +247,29 @@ void ScreenPresenter::windowShown()
         if (!viewport_)
             return;
         drawingThroughViewport().insert(window_, this);
+        // The toolkit paints nothing of the window from now on, and so holds
+        // no buffer of it: the window's updates are off (which also keeps the
+        // first expose from drawing it). Only the window's own: the toolkit's
+        // setUpdatesEnabled() would turn off every control's too, and
+        // QWidget::render() leaves out controls whose updates are off.
+        window_->setAttribute(Qt::WA_UpdatesDisabled);
         presentThroughViewport(window_->rect());
         lastSent_ = Clock::now();
     }
 }
 
+void ScreenPresenter::windowExposed()
+{
+    if (viewport_)
+        queueOnce(coverQueued_, &ScreenPresenter::coverWindow);
+}
+
 void ScreenPresenter::windowConfigured()
 {
+    // The configure is acknowledged before the toolkit tells of it; the
+    // window's own surface is committed at its new size after that.
+    if (viewport_)
+        queueOnce(coverQueued_, &ScreenPresenter::coverWindow);
     const QWindow *window = window_->windowHandle();
     if (DisplayServer::kind() != DisplayServer::Kind::Wayland || !window || !window->handle() ||
         !(window->windowStates() & Qt::WindowFullScreen))
@@ -261,9 +285,24 @@ void ScreenPresenter::windowConfigured()
 void ScreenPresenter::windowSurfaceGone()
 {
     drawingThroughViewport().remove(window_);
+    if (viewport_) {
+        window_->setAttribute(Qt::WA_UpdatesDisabled, false);
+        window_->update();
+    }
     viewport_.reset();
     surfaceScale_.reset();
-    painted_ = QRegion();
+    changed_ = QRegion();
+}
+
+// The window's own surface is covered at the window's size, and the
+// window's picture follows that size.
+void ScreenPresenter::coverWindow()
+{
+    const QWindow *window = window_->windowHandle();
+    if (!viewport_ || !window || !window->handle())
+        return;
+    viewport_->coverWindow(window->handle()->geometry().size());
+    presentThroughViewport(window_->rect());
 }
 
 void ScreenPresenter::presentThroughViewport(const QRegion &region, bool whileDrawing)
@@ -273,10 +312,26 @@ void ScreenPresenter::presentThroughViewport(const QRegion &region, bool whileDr
         return;
     rendering_ = true;
     viewport_->present(window_, region, window->handle()->geometry().size(),
-                       whileDrawing ? ViewportSurface::Waiting::Skip : ViewportSurface::Waiting::Allowed);
+                       whileDrawing ? ViewportSurface::Pacing::OncePerFrame : ViewportSurface::Pacing::Now);
     rendering_ = false;
-    if (viewport_->holdsEveryBuffer())
+    restTimer_.start();
+    if (viewport_->wantsAnotherBuffer())
         queueOnce(bufferQueued_, &ScreenPresenter::addViewportBuffer);
+    // Whatever waits for a buffer goes out once the compositor releases
+    // one; while a pattern is drawn, its next present takes it along.
+    if (!whileDrawing && viewport_->hasSkipped() && !skippedPresentQueued_) {
+        skippedPresentQueued_ = true;
+        QTimer::singleShot(kPresentInterval, window_, [this] {
+            skippedPresentQueued_ = false;
+            presentSkipped();
+        });
+    }
+}
+
+void ScreenPresenter::presentSkipped()
+{
+    presentThroughViewport(QRegion());
+    DisplayServer::flush();
 }
 
 // From the event loop: the compositor held every buffer at the last present.
@@ -289,7 +344,7 @@ void ScreenPresenter::addViewportBuffer()
     rendering_ = false;
 }
 
-bool ScreenPresenter::notePainted(const QWidget *widget, const QRegion &region)
+bool ScreenPresenter::noteChanged(const QWidget *widget, const QRegion &region)
 {
     if (drawingThroughViewport().isEmpty() || !widget)
         return false;
@@ -297,20 +352,28 @@ bool ScreenPresenter::notePainted(const QWidget *widget, const QRegion &region)
     ScreenPresenter *presenter = drawingThroughViewport().value(top);
     if (!presenter || presenter->rendering_)
         return false;
-    presenter->painted_ += region.translated(widget->mapTo(top, QPoint(0, 0)));
-    presenter->schedulePaintedPresent();
+    presenter->changed_ += region.translated(widget->mapTo(top, QPoint(0, 0)));
+    presenter->scheduleChangedPresent();
     return true;
 }
 
-// What the toolkit painted reaches the viewport once the toolkit has painted
-// everything due: its paint events come one widget at a time.
-void ScreenPresenter::schedulePaintedPresent()
+void ScreenPresenter::notePlaced(QWidget *widget)
 {
-    queueOnce(paintedPresentQueued_, &ScreenPresenter::presentPainted);
+    if (drawingThroughViewport().isEmpty() || widget->isWindow() || !drawingThroughViewport().contains(widget->window()))
+        return;
+    widget->setAttribute(Qt::WA_UpdatesDisabled, false);
+    noteChanged(widget->parentWidget(), widget->parentWidget()->rect());
 }
 
-void ScreenPresenter::presentPainted()
+// What changed reaches the viewport once everything due has been noted:
+// changes come one widget at a time.
+void ScreenPresenter::scheduleChangedPresent()
 {
-    presentThroughViewport(std::exchange(painted_, QRegion()));
+    queueOnce(changedPresentQueued_, &ScreenPresenter::presentChanged);
+}
+
+void ScreenPresenter::presentChanged()
+{
+    presentThroughViewport(std::exchange(changed_, QRegion()));
     DisplayServer::flush();
 }

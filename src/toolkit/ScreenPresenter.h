@@ -13,16 +13,20 @@
 //    kPresentInterval, and then sent;
 //  - on a Wayland output of fractional scale, the window's pixels reach the
 //    screen through a ViewportSurface instead of the toolkit's own surface:
-//    the changed rectangle is rendered into it, and so is every area the
-//    toolkit would paint itself (see notePainted). While a pattern is drawn,
-//    a present that comes before the compositor has shown the last one
-//    waits for the next (ViewportSurface::Waiting::Skip).
+//    the changed rectangle is rendered into it, and so is every area of the
+//    window whose look changed (see noteChanged). The toolkit's updates of
+//    the window are off meanwhile: it draws nothing of it at its own whole
+//    scale, and holds no buffer for it. While a pattern is drawn, a present
+//    that comes before the compositor has shown the last one waits for the
+//    next (ViewportSurface::Pacing::OncePerFrame); one that finds every
+//    buffer held is tried again kPresentInterval later.
 // presentNow() sends whatever is still outstanding; LiveDrawingScope calls it
 // when a pattern is complete.
 #include "toolkit/Canvas.h"
 
 #include <QRect>
 #include <QRegion>
+#include <QTimer>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -35,6 +39,9 @@ class ScreenPresenter : public CanvasPresenter {
 public:
     // A quarter of a 60 Hz frame: sooner than any display shows a change.
     static constexpr std::chrono::milliseconds kPresentInterval{4};
+    // How long a window drawing through a viewport goes without a present
+    // before it lets go of its spare buffers.
+    static constexpr std::chrono::milliseconds kRestAfter{1000};
 
     explicit ScreenPresenter(QWidget *window);
     ~ScreenPresenter() override;
@@ -56,6 +63,8 @@ public:
     // viewport where the scale is fractional, so that it appears together
     // with the window. Does nothing elsewhere.
     void windowShown();
+    // The compositor has configured the window and it may be drawn.
+    void windowExposed();
     // The window was given a new size or state: where the compositor shows
     // it full screen, its size there tells the scale (ScreenScale), which
     // is set from the event loop.
@@ -64,13 +73,18 @@ public:
     void windowSurfaceGone();
     // Whether the window's pixels go through a viewport now.
     bool drawsThroughViewport() const { return viewport_ != nullptr; }
-    // The toolkit is about to paint `region` of `widget`: where its window
-    // draws through a viewport, that region is rendered there instead, from
-    // the event loop, and the result is true: the toolkit's own copy of the
-    // window lies hidden under the viewport, and painting it (scaled to the
-    // whole output scale) would only cost time. Application::notify calls it
-    // for every paint event and delivers only those it returns false for.
-    static bool notePainted(const QWidget *widget, const QRegion &region);
+    // The look of `region` of `widget` changed (it was painted, shown,
+    // hidden, moved or resized, or its content changed): where its window
+    // draws through a viewport, that region is rendered there from the event
+    // loop, and the result is true. The toolkit itself paints nothing of such
+    // a window; a paint event that comes all the same (Application::notify
+    // hands them all here) is not delivered when the result is true.
+    static bool noteChanged(const QWidget *widget, const QRegion &region);
+    // `widget` was shown, hidden, moved or resized: where its window draws
+    // through a viewport, its parent is rendered there again, and the widget
+    // is drawn with it from now on (the window's updates being off, the
+    // toolkit would leave out every control that inherited that).
+    static void notePlaced(QWidget *widget);
 
 private:
     enum class DirectFills { Untried, Available, Unavailable };
@@ -86,9 +100,11 @@ private:
     void scheduleRefresh();
     void refresh();
     void presentThroughViewport(const QRegion &region, bool whileDrawing = false);
-    void schedulePaintedPresent();
-    void presentPainted();
+    void scheduleChangedPresent();
+    void presentChanged();
+    void presentSkipped();
     void addViewportBuffer();
+    void coverWindow();
 
     QWidget *window_;
     bool directEnabled_ = true;
@@ -106,10 +122,13 @@ private:
     Clock::time_point lastSent_{};
     std::unique_ptr<SurfaceScale> surfaceScale_;
     std::unique_ptr<ViewportSurface> viewport_;
-    // Painted by the toolkit and not yet rendered into the viewport.
-    QRegion painted_;
-    bool paintedPresentQueued_ = false;
+    // Changed and not yet rendered into the viewport.
+    QRegion changed_;
+    bool changedPresentQueued_ = false;
+    bool skippedPresentQueued_ = false;
     bool bufferQueued_ = false;
+    bool coverQueued_ = false;
+    QTimer restTimer_;
     // Set while the viewport renders, whose own paint events are not noted.
     bool rendering_ = false;
 };

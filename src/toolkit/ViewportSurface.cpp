@@ -18,28 +18,24 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <iterator>
 
 namespace {
 
-// Made as they are needed, up to this many. A compositor may hold three at
-// once: the one on screen, the one it composes the next frame from, and the
-// one just committed (KWin does); the fourth is the one to draw into, so that
-// the present that ends a pattern need not wait for the compositor's frame.
-// More are made only when the compositor holds them all for longer than
-// kReleaseWaitMs.
-constexpr std::size_t kUsualBuffers = 4;
-constexpr int kReleaseWaitMs = 100;
+// A compositor may hold three buffers at once: the one on screen, the one
+// it composes the next frame from, and the one just committed (KWin does);
+// the fourth is the one to draw into, so that the present that ends a
+// pattern finds one free.
+constexpr std::size_t kMostBuffers = 4;
+constexpr std::size_t kBuffersAtRest = 2;
 constexpr int kBytesPerPixel = 4;
 
 } // namespace
 
 // One shared-memory buffer of the window's device size. Its pixels are
 // QImage::Format_RGB32, which is the compositor's XRGB8888: opaque, so the
-// compositor neither blends the sub-surface nor draws the toolkit's own copy
-// of the window that lies hidden under it. (A compositor may then send that
-// copy no frame callbacks at all, as mutter does; Application keeps the
-// toolkit painting the window all the same.)
+// compositor neither blends the sub-surface nor draws the window's own
+// surface that lies hidden under it.
 struct ViewportSurface::Buffer {
     wl_buffer *buffer = nullptr;
     void *memory = MAP_FAILED;
@@ -101,7 +97,7 @@ std::unique_ptr<ViewportSurface> ViewportSurface::create(wl_surface *parent)
 }
 
 ViewportSurface::ViewportSurface(wl_display *display, wl_surface *parent)
-    : display_(display), queue_(wl_display_create_queue(display))
+    : display_(display), queue_(wl_display_create_queue(display)), parent_(parent)
 {
     WaylandOutputs *outputs = WaylandOutputs::instance();
     surface_ = wl_compositor_create_surface(outputs->compositor());
@@ -119,6 +115,9 @@ ViewportSurface::~ViewportSurface()
     if (frame_)
         wl_callback_destroy(frame_);
     buffers_.clear();
+    parentPixel_.reset();
+    if (parentViewport_)
+        wp_viewport_destroy(parentViewport_);
     wp_viewport_destroy(viewport_);
     wl_subsurface_destroy(subsurface_);
     wl_surface_destroy(surface_);
@@ -127,39 +126,29 @@ ViewportSurface::~ViewportSurface()
 }
 
 // Dispatches the releases already read, after reading what the socket holds
-// now; waits up to `timeoutMs` for something to read when none is free.
-void ViewportSurface::dispatchReleases(int timeoutMs)
+// now, without waiting for more.
+void ViewportSurface::dispatchReleases()
 {
     while (wl_display_prepare_read_queue(display_, queue_) != 0)
         wl_display_dispatch_queue_pending(display_, queue_);
     wl_display_flush(display_);
     pollfd socket{wl_display_get_fd(display_), POLLIN, 0};
-    if (poll(&socket, 1, timeoutMs) > 0)
+    if (poll(&socket, 1, 0) > 0)
         wl_display_read_events(display_);
     else
         wl_display_cancel_read(display_);
     wl_display_dispatch_queue_pending(display_, queue_);
 }
 
-ViewportSurface::Buffer *ViewportSurface::freeBuffer(QSize size, Waiting waiting)
+// A released buffer, or a new one while there are fewer than kMostBuffers;
+// null when the compositor holds them all.
+ViewportSurface::Buffer *ViewportSurface::freeBuffer(QSize size)
 {
-    auto findFree = [this]() -> Buffer * {
-        for (const auto &buffer : buffers_)
-            if (!buffer->busy)
-                return buffer.get();
+    for (const auto &buffer : buffers_)
+        if (!buffer->busy)
+            return buffer.get();
+    if (buffers_.size() >= kMostBuffers)
         return nullptr;
-    };
-    Buffer *free = findFree();
-    if (!free && waiting == Waiting::Skip && buffers_.size() >= kUsualBuffers)
-        return nullptr;
-    using Clock = std::chrono::steady_clock;
-    const auto giveUp = Clock::now() + std::chrono::milliseconds(kReleaseWaitMs);
-    while (!free && buffers_.size() >= kUsualBuffers && Clock::now() < giveUp) {
-        dispatchReleases(kReleaseWaitMs);
-        free = findFree();
-    }
-    if (free)
-        return free;
     std::unique_ptr<Buffer> made = Buffer::make(WaylandOutputs::instance()->shm(), queue_, size);
     if (!made)
         return nullptr;
@@ -186,16 +175,16 @@ void ViewportSurface::frameShown(void *data, wl_callback *callback, uint32_t)
     static_cast<ViewportSurface *>(data)->frame_ = nullptr;
 }
 
-bool ViewportSurface::holdsEveryBuffer()
+bool ViewportSurface::wantsAnotherBuffer()
 {
-    dispatchReleases(0);
-    return buffers_.size() < kUsualBuffers &&
+    dispatchReleases();
+    return buffers_.size() < kMostBuffers &&
            std::all_of(buffers_.cbegin(), buffers_.cend(), [](const auto &buffer) { return buffer->busy; });
 }
 
 void ViewportSurface::addBuffer(QWidget *window)
 {
-    if (size_.isEmpty() || window->size() != size_ || !holdsEveryBuffer())
+    if (size_.isEmpty() || window->size() != size_ || !wantsAnotherBuffer())
         return;
     std::unique_ptr<Buffer> made = Buffer::make(WaylandOutputs::instance()->shm(), queue_, size_);
     if (!made)
@@ -204,6 +193,13 @@ void ViewportSurface::addBuffer(QWidget *window)
                    QWidget::DrawWindowBackground | QWidget::DrawChildren);
     made->missing = QRegion();
     buffers_.push_back(std::move(made));
+}
+
+void ViewportSurface::releaseSpareBuffers()
+{
+    dispatchReleases();
+    for (auto buffer = buffers_.begin(); buffer != buffers_.end() && buffers_.size() > kBuffersAtRest;)
+        buffer = (*buffer)->busy ? std::next(buffer) : buffers_.erase(buffer);
 }
 
 void ViewportSurface::resize(QSize size, QSize logicalSize)
@@ -217,7 +213,32 @@ void ViewportSurface::resize(QSize size, QSize logicalSize)
     }
 }
 
-void ViewportSurface::present(QWidget *window, const QRegion &region, QSize logicalSize, Waiting waiting)
+void ViewportSurface::coverWindow(QSize logicalSize)
+{
+    if (logicalSize.isEmpty())
+        return;
+    WaylandOutputs *outputs = WaylandOutputs::instance();
+    if (!parentPixel_) {
+        parentPixel_ = Buffer::make(outputs->shm(), queue_, QSize(1, 1));
+        if (!parentPixel_)
+            return;
+        parentPixel_->image.fill(Qt::black);
+        parentViewport_ = wp_viewporter_get_viewport(outputs->viewporter(), parent_);
+        wl_surface_attach(parent_, parentPixel_->buffer, 0, 0);
+        wl_surface_damage_buffer(parent_, 0, 0, 1, 1);
+    }
+    if (logicalSize != parentSize_) {
+        parentSize_ = logicalSize;
+        wp_viewport_set_destination(parentViewport_, logicalSize.width(), logicalSize.height());
+    }
+    // The toolkit asks for its own buffer scale, which this commit would
+    // apply too; a one-pixel buffer has none but 1.
+    wl_surface_set_buffer_scale(parent_, 1);
+    wl_surface_commit(parent_);
+    wl_display_flush(display_);
+}
+
+void ViewportSurface::present(QWidget *window, const QRegion &region, QSize logicalSize, Pacing pacing)
 {
     const QSize size = window->size();
     if (size.isEmpty() || logicalSize.isEmpty())
@@ -230,8 +251,8 @@ void ViewportSurface::present(QWidget *window, const QRegion &region, QSize logi
     const QRegion changed = std::exchange(skipped_, QRegion()) + fresh;
     if (changed.isEmpty())
         return;
-    dispatchReleases(0); // releases and the last frame callback
-    Buffer *buffer = waiting == Waiting::Skip && frame_ ? nullptr : freeBuffer(size, waiting);
+    dispatchReleases(); // releases and the last frame callback
+    Buffer *buffer = pacing == Pacing::OncePerFrame && frame_ ? nullptr : freeBuffer(size);
     if (!buffer) {
         skipped_ = changed;
         return;
@@ -251,3 +272,4 @@ void ViewportSurface::present(QWidget *window, const QRegion &region, QSize logi
     buffer->busy = true;
     wl_display_flush(display_);
 }
+

@@ -11,9 +11,19 @@
 // device pixel. It takes no input: pointer events go to the window's surface
 // beneath it, as before.
 //
+// The window's own surface, wholly covered, shows one black pixel stretched
+// by a viewport of its own to the window's logical size (coverWindow): the
+// toolkit draws nothing there, so that its copy of the window, at the whole
+// scale, costs no memory at all.
+//
 // The sub-surface is desynchronised: what is presented reaches the screen
 // without waiting for the window's own commits, except the first buffer,
 // which shows together with the window's first one.
+//
+// Buffers are made as they are needed, up to four, and reused once the
+// compositor releases them; nothing ever waits for a release. A present
+// that finds every buffer held is left for the next one (hasSkipped). Once
+// the window is at rest, all but two are let go (releaseSpareBuffers).
 #include <QRegion>
 #include <QSize>
 
@@ -40,35 +50,45 @@ public:
     ViewportSurface(const ViewportSurface &) = delete;
     ViewportSurface &operator=(const ViewportSurface &) = delete;
 
-    // Whether a present may wait for the compositor. One made while a
-    // pattern is drawn need not: while the compositor has not yet shown the
-    // last buffer presented, or holds every buffer, the region waits for the
-    // next present instead. The compositor shows at most one picture a frame,
-    // and one made sooner would only cost a copy of the window and a texture
-    // upload to be replaced unseen.
-    enum class Waiting { Allowed, Skip };
+    // When a present reaches the compositor. One made while a pattern is
+    // drawn goes out at most once a frame: while the compositor has not yet
+    // shown the last buffer presented, the region waits for the next present
+    // instead. The compositor shows at most one picture a frame, and one made
+    // sooner would only cost a copy of the window and a texture upload to be
+    // replaced unseen.
+    enum class Pacing { Now, OncePerFrame };
 
     // Renders `region` of `window` (the whole of it when the window's size
     // changed), and whatever an earlier skipped present left, into a buffer
     // of `window`'s size and shows it at `logicalSize`. The window's
-    // coordinates are device pixels.
-    void present(QWidget *window, const QRegion &region, QSize logicalSize, Waiting waiting = Waiting::Allowed);
+    // coordinates are device pixels. Skipped, and left for the next present,
+    // when every buffer is held or the pacing says so.
+    void present(QWidget *window, const QRegion &region, QSize logicalSize, Pacing pacing = Pacing::Now);
 
     // Whether a skipped present left something not yet shown.
     bool hasSkipped() const { return !skipped_.isEmpty(); }
 
+    // Gives the window's own surface its one-pixel picture at `logicalSize`
+    // and commits it: after every configure of the window, which the
+    // compositor may wait for before it shows the window's new state.
+    void coverWindow(QSize logicalSize);
+
     // Whether the compositor holds every buffer and another may be made.
-    bool holdsEveryBuffer();
+    bool wantsAnotherBuffer();
     // Makes one more buffer while nothing waits for it, and renders `window`
     // into it whole, so that no present of a pattern waits for a buffer to
     // be made and its memory to be touched for the first time.
     void addBuffer(QWidget *window);
+    // Lets go of the buffers the compositor has released, beyond the two
+    // that a window at rest needs: the one on screen and one to draw the
+    // next change into.
+    void releaseSpareBuffers();
 
 private:
     struct Buffer;
     ViewportSurface(wl_display *display, wl_surface *parent);
-    Buffer *freeBuffer(QSize size, Waiting waiting);
-    void dispatchReleases(int timeoutMs);
+    Buffer *freeBuffer(QSize size);
+    void dispatchReleases();
     void resize(QSize size, QSize logicalSize);
     void requestFrame();
     static void frameShown(void *data, wl_callback *callback, uint32_t time);
@@ -78,6 +98,10 @@ private:
     // itself: the pattern being drawn keeps the main thread from the
     // toolkit's queue until it is complete.
     wl_event_queue *queue_;
+    wl_surface *parent_;
+    wp_viewport *parentViewport_ = nullptr;
+    std::unique_ptr<Buffer> parentPixel_;
+    QSize parentSize_;
     wl_surface *surface_ = nullptr;
     wl_subsurface *subsurface_ = nullptr;
     wp_viewport *viewport_ = nullptr;

@@ -4,7 +4,8 @@
 // pixel is still one window pixel, so the launcher is the launcher at 96
 // dpi, pixel for pixel. On sway also while the program runs and the
 // output's scale changes. (Where the launcher lies at each size and
-// resolution: launcher_test.)
+// resolution: launcher_test.) At a fractional scale the program keeps
+// no full-size buffer of the toolkit's own, and a bounded number of its own.
 #include "harness/Launcher.h"
 #include "harness/Session.h"
 #include "harness/wayland/SwayServer.h"
@@ -12,7 +13,9 @@
 #include "support/IntensiveBoxRule.h"
 #include "support/TestMain.h"
 
+#include <QFile>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Harness;
@@ -39,6 +42,24 @@ QImage launcherOn(QSize screen, const QImage &reference)
     return image;
 }
 
+// The sizes in bytes of the shared-memory files process `pid` maps whose
+// names contain `name`: Wayland buffers, by the name each maker gives its
+// files ("wayland-shm" the toolkit, "velmora-viewport" the program's own).
+QList<qint64> mappedBuffers(qint64 pid, QLatin1String name)
+{
+    QList<qint64> sizes;
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return sizes;
+    static const QRegularExpression line(QStringLiteral("^([0-9a-f]+)-([0-9a-f]+) .*/memfd:(\\S+)"));
+    for (const QByteArray &raw : maps.readAll().split('\n')) {
+        const auto match = line.match(QString::fromLatin1(raw));
+        if (match.hasMatch() && match.captured(3).contains(name))
+            sizes.append(match.captured(2).toLongLong(nullptr, 16) - match.captured(1).toLongLong(nullptr, 16));
+    }
+    return sizes;
+}
+
 } // namespace
 
 class WindowTest : public QObject {
@@ -49,6 +70,7 @@ private slots:
     void launcherIgnoresDpi_data();
     void launcherIgnoresDpi();
     void followsScaleChanges();
+    void buffersAtFractionalScale();
 
 private:
     QImage normal_; // the launcher at 96 dpi on 1024 x 768
@@ -144,6 +166,45 @@ void WindowTest::followsScaleChanges()
         QVERIFY2(back, qPrintable(at + QStringLiteral(", back to the launcher: ") +
                                   imageMismatch(s.client.lastGrab(), launcher)));
     }
+}
+
+// At scale 1.5 the toolkit draws nothing of the window at its own whole
+// scale 2, so it maps no buffer of that size; the program's own buffers,
+// of the device size, are at most four while a pattern is drawn and two
+// once the window is at rest (besides the one pixel its own surface shows).
+void WindowTest::buffersAtFractionalScale()
+{
+    const QSize screen(1536, 1152);
+    constexpr int kDpi = 144;
+    if (backendFromEnvironment() == Backend::X11 || !refusal({screen, kDpi}).isEmpty())
+        QSKIP("needs a Wayland output of scale 1.5");
+    constexpr qint64 kBytesPerPixel = 4;
+    const qint64 deviceBytes = screen.width() * screen.height() * kBytesPerPixel;
+    const auto fullSize = [&](const QList<qint64> &sizes) {
+        return std::count_if(sizes.cbegin(), sizes.cend(), [&](qint64 size) { return size >= deviceBytes; });
+    };
+    const QLatin1String toolkit("wayland-shm");
+    const QLatin1String own("velmora-viewport");
+
+    Session s;
+    QVERIFY2(s.start({screen, kDpi}), qPrintable(s.errorString()));
+    s.client.move(0, 0);
+    const QImage launcher = waitForLauncher(s);
+    QVERIFY2(!launcher.isNull(), "the launcher did not show");
+    QCOMPARE(fullSize(mappedBuffers(s.app.pid(), toolkit)), 0);
+
+    const QImage box = TestSupport::expectedFrames(screen, kWhite, kBlack);
+    s.client.click(thumbnailCentre(screen, thumbnailAt("imgBoxBlack")));
+    QVERIFY2(s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, box).isEmpty(); }, kDrawTimeoutMs),
+             qPrintable(imageMismatch(s.client.lastGrab(), box)));
+    QCOMPARE_LE(fullSize(mappedBuffers(s.app.pid(), own)), 4);
+    s.client.singleClick(QPoint(screen.width() / 2, screen.height() / 2));
+    s.client.move(0, 0);
+    QVERIFY2(s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); }),
+             qPrintable(imageMismatch(s.client.lastGrab(), launcher)));
+    QCOMPARE(fullSize(mappedBuffers(s.app.pid(), toolkit)), 0);
+    QVERIFY2(waitFor([&] { return fullSize(mappedBuffers(s.app.pid(), own)) == 2; }),
+             qPrintable(QStringLiteral("%1 buffers of its own at rest").arg(fullSize(mappedBuffers(s.app.pid(), own)))));
 }
 
 VELMORA_TEST_MAIN(WindowTest)
