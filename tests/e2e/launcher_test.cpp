@@ -85,6 +85,11 @@ bool isWhite(QRgb p)
     return sameColour(p, kWhite);
 }
 
+// Every click here is a single one: its press lies a double-click interval
+// after the press before it, however fast the test runs. Under openbox and
+// xfwm4 two quick presses far apart were now and then taken for a double
+// click, and the second click was lost.
+//
 // Clicks imgFullGray, waits for the whole screen to turn gray, clicks the
 // screen's centre and waits for `launcher` to come back. X delivers input in
 // order, so once the gray shows, everything sent before it has been handled:
@@ -93,12 +98,12 @@ bool isWhite(QRgb p)
 QString roundTrip(Session &s, QPoint panel, const QImage &launcher)
 {
     const QRgb gray = qRgb(128, 128, 128);
-    s.client.click(panel + thumbnailAt("imgFullGray"));
+    s.client.singleClick(panel + thumbnailAt("imgFullGray"));
     if (!s.client.waitUntil([&](const QImage &i) { return colourMismatch(i, s.screenRect(), gray).isEmpty(); }))
         return QStringLiteral("imgFullGray did not fill the screen: ") +
                (s.app.isRunning() ? colourMismatch(s.client.lastGrab(), s.screenRect(), gray)
                                   : QStringLiteral("the program has ended"));
-    s.client.click(s.screenRect().center());
+    s.client.singleClick(s.screenRect().center());
     if (!s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); }))
         return QStringLiteral("the launcher did not come back: ") + imageMismatch(s.client.lastGrab(), launcher);
     return {};
@@ -198,13 +203,13 @@ void LauncherTest::layout()
     if (!s.client.reachesEveryPixel())
         QSKIP(kEdgePixels);
     // Just outside the square, up-left and down-right: nothing happens.
-    s.client.click(exitRect.topLeft() - QPoint(1, 1));
-    s.client.click(exitRect.bottomRight() + QPoint(1, 1));
+    s.client.singleClick(exitRect.topLeft() - QPoint(1, 1));
+    s.client.singleClick(exitRect.bottomRight() + QPoint(1, 1));
     const QString trip = roundTrip(s, panel, launcher);
     QVERIFY2(trip.isEmpty(), qPrintable(trip));
 
     // Its top-left pixel: the program ends.
-    s.client.click(exitRect.topLeft());
+    s.client.singleClick(exitRect.topLeft());
     QCOMPARE(s.app.waitForExit(), 0);
 }
 
@@ -268,12 +273,12 @@ void LauncherTest::fullScreenColours()
     QVERIFY(!launcher.isNull());
 
     for (const QPoint corner : {QPoint(0, 0), QPoint(kPictureSide - 1, kPictureSide - 1)}) {
-        s.client.click(panel + thumbnail + corner);
+        s.client.singleClick(panel + thumbnail + corner);
         const bool filled =
             s.client.waitUntil([&](const QImage &i) { return colourMismatch(i, s.screenRect(), colour).isEmpty(); });
         QVERIFY2(filled, qPrintable(colourMismatch(s.client.lastGrab(), s.screenRect(), colour)));
 
-        s.client.click(endClick);
+        s.client.singleClick(endClick);
         s.client.move(0, 0); // off the asterisk, whose hint would cover the launcher
         const bool back = s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); });
         QVERIFY2(back, qPrintable(imageMismatch(s.client.lastGrab(), launcher)));
@@ -310,7 +315,7 @@ void LauncherTest::informationBox()
     if (!s.client.topLevels())
         QSKIP("this backend cannot tell the windows apart");
 
-    s.client.click(panel + kOnAsterisk);
+    s.client.singleClick(panel + kOnAsterisk);
     // The box may be moved once it is shown (by the program on X11, by the
     // compositor on Wayland): it counts as placed when two looks in a row
     // find it at one place, with its button drawn.
@@ -380,7 +385,7 @@ void LauncherTest::hintThenInformationBox()
     const int hintShapes = TestSupport::distinctInkShapes(s.client.lastGrab(), hint.adjusted(2, 2, -2, -2));
     QVERIFY2(hintShapes >= TestSupport::kRealTextShapes, qPrintable(hollowGlyphs("the hint", hintShapes)));
 
-    s.client.click(onAsterisk);
+    s.client.singleClick(onAsterisk);
     QRect box;
     seen = QRect();
     const bool shown = s.client.waitUntil([&](const QImage &i) {
@@ -429,11 +434,11 @@ void LauncherTest::exitPartlyCovered()
     if (!s.client.reachesEveryPixel())
         QSKIP(kEdgePixels);
 
-    s.client.click(lastCovered);
+    s.client.singleClick(lastCovered);
     const QString trip = roundTrip(s, panel, launcher);
     QVERIFY2(trip.isEmpty(), qPrintable(trip));
 
-    s.client.click(lastCovered + QPoint(0, 1));
+    s.client.singleClick(lastCovered + QPoint(0, 1));
     QCOMPARE(s.app.waitForExit(), 0);
 }
 
@@ -486,7 +491,7 @@ void LauncherTest::inputOutsideTheEntries()
     } else if (doubleClick) {
         s.client.doubleClick(at.x(), at.y());
     } else {
-        s.client.click(at);
+        s.client.singleClick(at);
     }
 
     const QString trip = roundTrip(s, panel, launcher);
