@@ -1,6 +1,7 @@
 #include "toolkit/Dialogs.h"
 
 #include "toolkit/FontConfiguration.h"
+#include "toolkit/WaylandShell.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -16,6 +17,8 @@ void runCentred(QMessageBox &box)
     box.setEscapeButton(ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.show();
+    // On Wayland the compositor places the box, over its parent window.
+    const std::unique_ptr<WaylandShell::ModalMark> modal = WaylandShell::markModal(box.windowHandle());
     QScreen *screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
     if (screen) {
         QRect frame = box.frameGeometry();

@@ -7,7 +7,8 @@ class QWidget;
 
 namespace Dialogs {
 // Title, information icon, the text, one "OK" button that Enter and Escape
-// both close; centred on the screen. Returns when the box is closed.
+// both close; centred on the screen on X11, placed over `parent` by the
+// compositor on Wayland. Returns when the box is closed.
 void showInformation(QWidget *parent, const QString &title, const QString &text);
 // The error icon and the error's text, titled with the application's name.
 void showError(const QString &text);

@@ -9,6 +9,7 @@
 #include <wayland-client.h>
 
 #include "fractional-scale-v1-client-protocol.h"
+#include "gtk-shell-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
@@ -57,6 +58,8 @@ struct WaylandOutputs::Listeners {
         else if (std::strcmp(interface, wp_fractional_scale_manager_v1_interface.name) == 0)
             self->fractionalScaleManager_ = bindGlobal<wp_fractional_scale_manager_v1>(
                 registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
+        else if (std::strcmp(interface, gtk_shell1_interface.name) == 0)
+            self->gtkShell_ = bindGlobal<gtk_shell1>(registry, name, &gtk_shell1_interface, version, 1);
         else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0) {
             self->xdgOutputManager_ = bindGlobal<zxdg_output_manager_v1>(
                 registry, name, &zxdg_output_manager_v1_interface, version, kXdgOutputManagerVersion);
@@ -169,7 +172,7 @@ bool WaylandOutputs::bind()
             wl_proxy_set_queue(static_cast<wl_proxy *>(proxy), nullptr);
     };
     for (void *proxy : std::initializer_list<void *>{registry_, compositor_, subcompositor_, shm_, viewporter_,
-                                                      fractionalScaleManager_, xdgOutputManager_})
+                                                      fractionalScaleManager_, xdgOutputManager_, gtkShell_})
         toDefaultQueue(proxy);
     for (const auto &output : outputs_) {
         toDefaultQueue(output->output);

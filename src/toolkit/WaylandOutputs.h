@@ -4,7 +4,8 @@
 // which the toolkit does not do itself (sub-surfaces, shared-memory buffers,
 // viewports, the compositor's preferred fractional scale), and what each
 // output says of its scale: its mode, its whole scale and its logical size
-// (see ScaleChoice).
+// (see ScaleChoice); and where GNOME offers it, its shell extension, which
+// places a modal dialog over its window (WaylandShell).
 //
 // The objects live on the toolkit's own display connection. After the first
 // round trip their events go to the connection's default queue, which the
@@ -27,6 +28,7 @@ struct wl_registry;
 struct wp_viewporter;
 struct wp_fractional_scale_manager_v1;
 struct zxdg_output_manager_v1;
+struct gtk_shell1;
 class QScreen;
 
 class WaylandOutputs : public QObject {
@@ -55,6 +57,8 @@ public:
     wl_shm *shm() const { return shm_; }
     wp_viewporter *viewporter() const { return viewporter_; }
     wp_fractional_scale_manager_v1 *fractionalScaleManager() const { return fractionalScaleManager_; }
+    // GNOME's shell extensions to xdg-shell; null elsewhere.
+    gtk_shell1 *gtkShell() const { return gtkShell_; }
 
     // Whether a window can be shown through a buffer of device pixels and a
     // viewport of its logical size.
@@ -82,6 +86,7 @@ private:
     wl_shm *shm_ = nullptr;
     wp_viewporter *viewporter_ = nullptr;
     wp_fractional_scale_manager_v1 *fractionalScaleManager_ = nullptr;
+    gtk_shell1 *gtkShell_ = nullptr;
     zxdg_output_manager_v1 *xdgOutputManager_ = nullptr;
     std::vector<std::unique_ptr<Output>> outputs_;
 };

@@ -2,11 +2,13 @@
 
 #include "toolkit/DisplayServer.h"
 #include "toolkit/PlatformWarning.h"
+#include "toolkit/WaylandOutputs.h"
 
 #include <QGuiApplication>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
 
+#include "gtk-shell-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 bool WaylandShell::requestFullScreen(QWindow *window)
@@ -26,4 +28,26 @@ bool WaylandShell::requestFullScreen(QWindow *window)
     xdg_toplevel_set_fullscreen(toplevel, nullptr);
     DisplayServer::flush();
     return true;
+}
+
+WaylandShell::ModalMark::~ModalMark()
+{
+    // Version 1 has no request to end the mark: the compositor forgets it
+    // with the window's surface.
+    gtk_surface1_destroy(surface_);
+}
+
+std::unique_ptr<WaylandShell::ModalMark> WaylandShell::markModal(QWindow *dialog)
+{
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    WaylandOutputs *outputs = WaylandOutputs::instance();
+    if (!dialog || !native || !outputs || !outputs->gtkShell())
+        return nullptr;
+    auto *surface = static_cast<wl_surface *>(native->nativeResourceForWindow("surface", dialog));
+    if (!surface)
+        return nullptr;
+    gtk_surface1 *gtkSurface = gtk_shell1_get_gtk_surface(outputs->gtkShell(), surface);
+    gtk_surface1_set_modal(gtkSurface);
+    DisplayServer::flush();
+    return std::make_unique<ModalMark>(gtkSurface);
 }

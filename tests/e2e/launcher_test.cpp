@@ -336,14 +336,18 @@ void LauncherTest::informationBox()
                                                           .arg(box.y())
                                                           .arg(box.width())
                                                           .arg(box.height())));
-    // Centred over the full-screen window, to within a rounded logical
-    // pixel. GNOME Shell 43 places a box that names its parent where it
-    // places any new window, at the top-left of the free area: not checked
-    // there yet.
+    // Over the full-screen window, to within a rounded logical pixel:
+    // centred (sway, KWin, and the program itself on X11), or where GNOME
+    // Shell places a dialog over its parent window, centred across with a
+    // third of the room left above it and two thirds below.
     const bool placedByGnome = s.backend() == Backend::Gnome || s.backend() == Backend::GnomeWholeScales;
-    const int offCentre = (box.center() - s.screenRect().center()).manhattanLength();
-    QVERIFY2(placedByGnome || offCentre <= 2 * std::ceil(double(dpi) / kBaseDpi),
-             qPrintable(QStringLiteral("the box at %1,%2 %3x%4 is not centred")
+    const QPoint expectedCentre = placedByGnome
+                                      ? QPoint(s.screenRect().center().x(),
+                                               (screen.height() - box.height()) / 3 + box.height() / 2)
+                                      : s.screenRect().center();
+    const int offCentre = (box.center() - expectedCentre).manhattanLength();
+    QVERIFY2(offCentre <= 2 * std::ceil(double(dpi) / kBaseDpi),
+             qPrintable(QStringLiteral("the box at %1,%2 %3x%4 is not placed over the window")
                             .arg(box.x())
                             .arg(box.y())
                             .arg(box.width())
