@@ -253,23 +253,21 @@ void ScreenPresenter::windowShown()
         // setUpdatesEnabled() would turn off every control's too, and
         // QWidget::render() leaves out controls whose updates are off.
         window_->setAttribute(Qt::WA_UpdatesDisabled);
-        presentThroughViewport(window_->rect());
-        lastSent_ = Clock::now();
     }
 }
 
 void ScreenPresenter::windowExposed()
 {
     if (viewport_)
-        queueOnce(coverQueued_, &ScreenPresenter::coverWindow);
+        queueOnce(configureQueued_, &ScreenPresenter::applyConfigure);
 }
 
 void ScreenPresenter::windowConfigured()
 {
     // The configure is acknowledged before the toolkit tells of it; the
-    // window's own surface is committed at its new size after that.
+    // window's picture is committed at its new size after that.
     if (viewport_)
-        queueOnce(coverQueued_, &ScreenPresenter::coverWindow);
+        queueOnce(configureQueued_, &ScreenPresenter::applyConfigure);
     const QWindow *window = window_->windowHandle();
     if (DisplayServer::kind() != DisplayServer::Kind::Wayland || !window || !window->handle() ||
         !(window->windowStates() & Qt::WindowFullScreen))
@@ -294,15 +292,15 @@ void ScreenPresenter::windowSurfaceGone()
     changed_ = QRegion();
 }
 
-// The window's own surface is covered at the window's size, and the
-// window's picture follows that size.
-void ScreenPresenter::coverWindow()
+// The compositor waits for a commit after each configure (sway shows the
+// window's new state only then): the whole window is presented.
+void ScreenPresenter::applyConfigure()
 {
-    const QWindow *window = window_->windowHandle();
-    if (!viewport_ || !window || !window->handle())
+    if (!viewport_)
         return;
-    viewport_->coverWindow(window->handle()->geometry().size());
+    viewport_->configured();
     presentThroughViewport(window_->rect());
+    lastSent_ = Clock::now();
 }
 
 void ScreenPresenter::presentThroughViewport(const QRegion &region, bool whileDrawing)

@@ -12,11 +12,12 @@
 //    repainted from the surface: the changed rectangle, at most once per
 //    kPresentInterval, and then sent;
 //  - on a Wayland output of fractional scale, the window's pixels reach the
-//    screen through a ViewportSurface instead of the toolkit's own surface:
-//    the changed rectangle is rendered into it, and so is every area of the
-//    window whose look changed (see noteChanged). The toolkit's updates of
-//    the window are off meanwhile: it draws nothing of it at its own whole
-//    scale, and holds no buffer for it. While a pattern is drawn, a present
+//    screen through a ViewportSurface, which takes the toolkit's surface of
+//    the window over: the changed rectangle is rendered into it, and so is
+//    every area of the window whose look changed (see noteChanged). The
+//    toolkit's updates of the window are off meanwhile: it draws nothing of
+//    it at its own whole scale, and holds no buffer for it. While a pattern
+//    is drawn, a present
 //    that comes before the compositor has shown the last one waits for the
 //    next (ViewportSurface::Pacing::OncePerFrame); one that finds every
 //    buffer held is tried again kPresentInterval later.
@@ -59,11 +60,11 @@ public:
     void sync();
 
     // The window was shown and has its Wayland surface: follows the scale
-    // the compositor prefers for it, and shows its first picture through a
-    // viewport where the scale is fractional, so that it appears together
-    // with the window. Does nothing elsewhere.
+    // the compositor prefers for it, and where the scale is fractional takes
+    // the surface over for a viewport. Does nothing elsewhere.
     void windowShown();
-    // The compositor has configured the window and it may be drawn.
+    // The compositor has configured the window and it may be drawn: through
+    // a viewport, its first picture goes out now.
     void windowExposed();
     // The window was given a new size or state: where the compositor shows
     // it full screen, its size there tells the scale (ScreenScale), which
@@ -104,7 +105,7 @@ private:
     void presentChanged();
     void presentSkipped();
     void addViewportBuffer();
-    void coverWindow();
+    void applyConfigure();
 
     QWidget *window_;
     bool directEnabled_ = true;
@@ -127,7 +128,7 @@ private:
     bool changedPresentQueued_ = false;
     bool skippedPresentQueued_ = false;
     bool bufferQueued_ = false;
-    bool coverQueued_ = false;
+    bool configureQueued_ = false;
     QTimer restTimer_;
     // Set while the viewport renders, whose own paint events are not noted.
     bool rendering_ = false;

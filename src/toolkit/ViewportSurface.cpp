@@ -34,8 +34,7 @@ constexpr int kBytesPerPixel = 4;
 
 // One shared-memory buffer of the window's device size. Its pixels are
 // QImage::Format_RGB32, which is the compositor's XRGB8888: opaque, so the
-// compositor neither blends the sub-surface nor draws the window's own
-// surface that lies hidden under it.
+// compositor blends nothing.
 struct ViewportSurface::Buffer {
     wl_buffer *buffer = nullptr;
     void *memory = MAP_FAILED;
@@ -87,40 +86,28 @@ struct ViewportSurface::Buffer {
     }
 };
 
-std::unique_ptr<ViewportSurface> ViewportSurface::create(wl_surface *parent)
+std::unique_ptr<ViewportSurface> ViewportSurface::create(wl_surface *surface)
 {
     WaylandOutputs *outputs = WaylandOutputs::instance();
     wl_display *display = DisplayServer::waylandDisplay();
-    if (!parent || !display || !outputs || !outputs->canShowThroughViewport())
+    if (!surface || !display || !outputs || !outputs->canShowThroughViewport())
         return nullptr;
-    return std::unique_ptr<ViewportSurface>(new ViewportSurface(display, parent));
+    return std::unique_ptr<ViewportSurface>(new ViewportSurface(display, surface));
 }
 
-ViewportSurface::ViewportSurface(wl_display *display, wl_surface *parent)
-    : display_(display), queue_(wl_display_create_queue(display)), parent_(parent)
+ViewportSurface::ViewportSurface(wl_display *display, wl_surface *surface)
+    : display_(display), queue_(wl_display_create_queue(display)), surface_(surface)
 {
-    WaylandOutputs *outputs = WaylandOutputs::instance();
-    surface_ = wl_compositor_create_surface(outputs->compositor());
-    subsurface_ = wl_subcompositor_get_subsurface(outputs->subcompositor(), surface_, parent);
-    wl_subsurface_set_desync(subsurface_);
-    viewport_ = wp_viewporter_get_viewport(outputs->viewporter(), surface_);
-    // Every pointer event goes through to the window's own surface.
-    wl_region *none = wl_compositor_create_region(outputs->compositor());
-    wl_surface_set_input_region(surface_, none);
-    wl_region_destroy(none);
+    viewport_ = wp_viewporter_get_viewport(WaylandOutputs::instance()->viewporter(), surface_);
 }
 
+// The surface stays the toolkit's, which destroys it with the window.
 ViewportSurface::~ViewportSurface()
 {
     if (frame_)
         wl_callback_destroy(frame_);
     buffers_.clear();
-    parentPixel_.reset();
-    if (parentViewport_)
-        wp_viewport_destroy(parentViewport_);
     wp_viewport_destroy(viewport_);
-    wl_subsurface_destroy(subsurface_);
-    wl_surface_destroy(surface_);
     wl_display_flush(display_);
     wl_event_queue_destroy(queue_);
 }
@@ -213,31 +200,6 @@ void ViewportSurface::resize(QSize size, QSize logicalSize)
     }
 }
 
-void ViewportSurface::coverWindow(QSize logicalSize)
-{
-    if (logicalSize.isEmpty())
-        return;
-    WaylandOutputs *outputs = WaylandOutputs::instance();
-    if (!parentPixel_) {
-        parentPixel_ = Buffer::make(outputs->shm(), queue_, QSize(1, 1));
-        if (!parentPixel_)
-            return;
-        parentPixel_->image.fill(Qt::black);
-        parentViewport_ = wp_viewporter_get_viewport(outputs->viewporter(), parent_);
-        wl_surface_attach(parent_, parentPixel_->buffer, 0, 0);
-        wl_surface_damage_buffer(parent_, 0, 0, 1, 1);
-    }
-    if (logicalSize != parentSize_) {
-        parentSize_ = logicalSize;
-        wp_viewport_set_destination(parentViewport_, logicalSize.width(), logicalSize.height());
-    }
-    // The toolkit asks for its own buffer scale, which this commit would
-    // apply too; a one-pixel buffer has none but 1.
-    wl_surface_set_buffer_scale(parent_, 1);
-    wl_surface_commit(parent_);
-    wl_display_flush(display_);
-}
-
 void ViewportSurface::present(QWidget *window, const QRegion &region, QSize logicalSize, Pacing pacing)
 {
     const QSize size = window->size();
@@ -251,6 +213,10 @@ void ViewportSurface::present(QWidget *window, const QRegion &region, QSize logi
     const QRegion changed = std::exchange(skipped_, QRegion()) + fresh;
     if (changed.isEmpty())
         return;
+    if (!configured_) {
+        skipped_ = changed;
+        return;
+    }
     dispatchReleases(); // releases and the last frame callback
     Buffer *buffer = pacing == Pacing::OncePerFrame && frame_ ? nullptr : freeBuffer(size);
     if (!buffer) {
@@ -262,6 +228,9 @@ void ViewportSurface::present(QWidget *window, const QRegion &region, QSize logi
     const QRegion missing = std::exchange(buffer->missing, QRegion());
     window->render(&buffer->image, missing.boundingRect().topLeft(), missing,
                    QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    // The toolkit asks for its own buffer scale, which this commit would
+    // apply too.
+    wl_surface_set_buffer_scale(surface_, 1);
     wl_surface_attach(surface_, buffer->buffer, 0, 0);
     for (const QRect &rect : changed) {
         const QRect damage = scaledDamage(rect, size, logicalSize);

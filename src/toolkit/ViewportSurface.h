@@ -4,21 +4,15 @@
 //
 // The toolkit draws such a window at the output's scale rounded up to a
 // whole number, and the compositor shrinks that picture onto the device
-// pixels. A ViewportSurface is a sub-surface of the window's own surface,
-// stacked over all of it: its buffers are the window's size in device
-// pixels, attached at buffer scale 1, and a viewport shows each at the
+// pixels. A ViewportSurface takes the window's own surface over instead:
+// the toolkit draws nothing there (the window's updates are off, see
+// ScreenPresenter), and the surface carries buffers of the window's size in
+// device pixels, attached at buffer scale 1, which a viewport shows at the
 // window's logical size, so the compositor places every buffer pixel on one
-// device pixel. It takes no input: pointer events go to the window's surface
-// beneath it, as before.
+// device pixel. Input comes to the surface as before.
 //
-// The window's own surface, wholly covered, shows one black pixel stretched
-// by a viewport of its own to the window's logical size (coverWindow): the
-// toolkit draws nothing there, so that its copy of the window, at the whole
-// scale, costs no memory at all.
-//
-// The sub-surface is desynchronised: what is presented reaches the screen
-// without waiting for the window's own commits, except the first buffer,
-// which shows together with the window's first one.
+// A buffer is attached only once the compositor has configured the window
+// (configured()); what is presented before waits for that.
 //
 // Buffers are made as they are needed, up to four, and reused once the
 // compositor releases them; nothing ever waits for a release. A present
@@ -36,16 +30,15 @@ struct wl_buffer;
 struct wl_callback;
 struct wl_display;
 struct wl_event_queue;
-struct wl_subsurface;
 struct wl_surface;
 struct wp_viewport;
 class QWidget;
 
 class ViewportSurface {
 public:
-    // Over `parent`, the window's own surface. Null when the compositor
-    // lacks what it needs (see WaylandOutputs::canShowThroughViewport).
-    static std::unique_ptr<ViewportSurface> create(wl_surface *parent);
+    // On `surface`, the window's own. Null when the compositor lacks what it
+    // needs (see WaylandOutputs::canShowThroughViewport).
+    static std::unique_ptr<ViewportSurface> create(wl_surface *surface);
     ~ViewportSurface();
     ViewportSurface(const ViewportSurface &) = delete;
     ViewportSurface &operator=(const ViewportSurface &) = delete;
@@ -65,13 +58,15 @@ public:
     // when every buffer is held or the pacing says so.
     void present(QWidget *window, const QRegion &region, QSize logicalSize, Pacing pacing = Pacing::Now);
 
-    // Whether a skipped present left something not yet shown.
-    bool hasSkipped() const { return !skipped_.isEmpty(); }
+    // Whether a present skipped for want of a buffer (or for its pacing)
+    // left something not yet shown. What waits for the window's first
+    // configure is not counted: the configure brings a present of its own.
+    bool hasSkipped() const { return configured_ && !skipped_.isEmpty(); }
 
-    // Gives the window's own surface its one-pixel picture at `logicalSize`
-    // and commits it: after every configure of the window, which the
-    // compositor may wait for before it shows the window's new state.
-    void coverWindow(QSize logicalSize);
+    // The compositor has configured the window (its first configure, or a
+    // new size or state): buffers may be attached from now on, and the next
+    // present's commit applies the configure.
+    void configured() { configured_ = true; }
 
     // Whether the compositor holds every buffer and another may be made.
     bool wantsAnotherBuffer();
@@ -86,7 +81,7 @@ public:
 
 private:
     struct Buffer;
-    ViewportSurface(wl_display *display, wl_surface *parent);
+    ViewportSurface(wl_display *display, wl_surface *surface);
     Buffer *freeBuffer(QSize size);
     void dispatchReleases();
     void resize(QSize size, QSize logicalSize);
@@ -98,13 +93,9 @@ private:
     // itself: the pattern being drawn keeps the main thread from the
     // toolkit's queue until it is complete.
     wl_event_queue *queue_;
-    wl_surface *parent_;
-    wp_viewport *parentViewport_ = nullptr;
-    std::unique_ptr<Buffer> parentPixel_;
-    QSize parentSize_;
-    wl_surface *surface_ = nullptr;
-    wl_subsurface *subsurface_ = nullptr;
+    wl_surface *surface_; // the toolkit's
     wp_viewport *viewport_ = nullptr;
+    bool configured_ = false;
     QSize size_;
     QSize logicalSize_;
     std::vector<std::unique_ptr<Buffer>> buffers_;

@@ -49,8 +49,6 @@ struct WaylandOutputs::Listeners {
         if (std::strcmp(interface, wl_compositor_interface.name) == 0 && version >= kCompositorVersion)
             self->compositor_ =
                 bindGlobal<wl_compositor>(registry, name, &wl_compositor_interface, version, kCompositorVersion);
-        else if (std::strcmp(interface, wl_subcompositor_interface.name) == 0)
-            self->subcompositor_ = bindGlobal<wl_subcompositor>(registry, name, &wl_subcompositor_interface, version, 1);
         else if (std::strcmp(interface, wl_shm_interface.name) == 0)
             self->shm_ = bindGlobal<wl_shm>(registry, name, &wl_shm_interface, version, 1);
         else if (std::strcmp(interface, wp_viewporter_interface.name) == 0)
@@ -171,7 +169,7 @@ bool WaylandOutputs::bind()
         if (proxy)
             wl_proxy_set_queue(static_cast<wl_proxy *>(proxy), nullptr);
     };
-    for (void *proxy : std::initializer_list<void *>{registry_, compositor_, subcompositor_, shm_, viewporter_,
+    for (void *proxy : std::initializer_list<void *>{registry_, compositor_, shm_, viewporter_,
                                                       fractionalScaleManager_, xdgOutputManager_, gtkShell_})
         toDefaultQueue(proxy);
     for (const auto &output : outputs_) {
@@ -203,7 +201,7 @@ void WaylandOutputs::describe(Output &output)
 
 bool WaylandOutputs::canShowThroughViewport() const
 {
-    return compositor_ && subcompositor_ && shm_ && viewporter_;
+    return compositor_ && shm_ && viewporter_;
 }
 
 // A screen is its output when the names agree; an output without a name is

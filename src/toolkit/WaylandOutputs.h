@@ -1,8 +1,8 @@
 #pragma once
 // The program's own view of a Wayland compositor, beside the toolkit's: the
 // objects a window needs to be shown exactly at a fractional output scale,
-// which the toolkit does not do itself (sub-surfaces, shared-memory buffers,
-// viewports, the compositor's preferred fractional scale), and what each
+// which the toolkit does not do itself (shared-memory buffers, viewports,
+// the compositor's preferred fractional scale), and what each
 // output says of its scale: its mode, its whole scale and its logical size
 // (see ScaleChoice); and where GNOME offers it, its shell extension, which
 // places a modal dialog over its window (WaylandShell).
@@ -22,7 +22,6 @@
 #include <vector>
 
 struct wl_compositor;
-struct wl_subcompositor;
 struct wl_shm;
 struct wl_registry;
 struct wp_viewporter;
@@ -53,7 +52,6 @@ public:
     static WaylandOutputs *instance();
 
     wl_compositor *compositor() const { return compositor_; }
-    wl_subcompositor *subcompositor() const { return subcompositor_; }
     wl_shm *shm() const { return shm_; }
     wp_viewporter *viewporter() const { return viewporter_; }
     wp_fractional_scale_manager_v1 *fractionalScaleManager() const { return fractionalScaleManager_; }
@@ -82,7 +80,6 @@ private:
     struct Listeners;
     wl_registry *registry_ = nullptr;
     wl_compositor *compositor_ = nullptr;
-    wl_subcompositor *subcompositor_ = nullptr;
     wl_shm *shm_ = nullptr;
     wp_viewporter *viewporter_ = nullptr;
     wp_fractional_scale_manager_v1 *fractionalScaleManager_ = nullptr;
