@@ -2,10 +2,10 @@
 // drawn on the surface and the text repaints itself. A click moves the test
 // on by one stage.
 #include "patterns/Text.h"
-#include "toolkit/DisplayServer.h"
 #include "toolkit/FaceResolution.h"
 #include "toolkit/FontUnits.h"
 #include "toolkit/Label.h"
+#include "toolkit/ScreenScale.h"
 #include "ui/fMain.h"
 
 #include <QStringList>
@@ -99,7 +99,7 @@ void TfrmMain::FinishTextTest(QObject *)
 
 void TfrmMain::SetTextFontSize(std::int32_t size)
 {
-    const bool strikes = Text::bitmapStrikesAt(lblCenter->Font().Name, DisplayServer::dotsPerInch(screen()));
+    const bool strikes = Text::bitmapStrikesAt(lblCenter->Font().Name, ScreenScale::dotsPerInch(screen()));
     for (TLabel *label : textLabels(*this)) {
         label->setBitmapStrikes(strikes);
         label->setFontSize(size);

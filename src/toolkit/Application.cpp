@@ -6,7 +6,6 @@
 #include "toolkit/ScreenScale.h"
 
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QWidget>
 #include <QWindow>
 // The points of a pointer event are set through the toolkit's private
@@ -69,6 +68,11 @@ void Application::prepareExactPixels()
     // back) would stay off the screen until it does. The window is
     // full-screen and shown until the program ends, so the check is off.
     qputenv("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", "0");
+    // The program owns the rounding policy, whatever the environment says
+    // (the variable would override the call): with Floor the toolkit makes
+    // no fractional-scale object for a window, and the program follows the
+    // compositor's preferred scale through one of its own (SurfaceScale).
+    qunsetenv("QT_SCALE_FACTOR_ROUNDING_POLICY");
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
 }
 
@@ -84,9 +88,6 @@ bool Application::notify(QObject *receiver, QEvent *event)
     // toolkit first looks for a face: it keeps what it finds then.
     if (event->type() == QEvent::ToolTip)
         FontConfiguration::useSystem();
-    else if (event->type() == QEvent::Paint && receiver->isWidgetType() &&
-             ScreenPresenter::noteChanged(static_cast<QWidget *>(receiver), static_cast<QPaintEvent *>(event)->region()))
-        return true;
     else if (changesLayout(event->type()) && receiver->isWidgetType())
         ScreenPresenter::notePlaced(static_cast<QWidget *>(receiver));
     else if (isMouseEvent(event->type()) && receiver->isWindowType())

@@ -1,7 +1,6 @@
 #include "toolkit/DisplayServer.h"
 
 #include "toolkit/PlatformWarning.h"
-#include "toolkit/ScreenScale.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -11,14 +10,7 @@
 #include <wayland-client-core.h>
 #include <xcb/xcb.h>
 
-#include <cmath>
 #include <cstdlib>
-
-namespace {
-
-constexpr int kBaseDotsPerInch = 96;
-
-} // namespace
 
 DisplayServer::Kind DisplayServer::kind()
 {
@@ -77,13 +69,4 @@ double DisplayServer::platformScale(const QScreen *screen)
 {
     const QPlatformScreen *platform = screen ? screen->handle() : nullptr;
     return platform ? platform->devicePixelRatio() : 1.0;
-}
-
-int DisplayServer::dotsPerInch(const QScreen *screen)
-{
-    if (!screen)
-        return kBaseDotsPerInch;
-    if (kind() == Kind::Wayland)
-        return int(std::lround(kBaseDotsPerInch * ScreenScale::deviceScale(screen)));
-    return std::max(1, int(std::lround(screen->logicalDotsPerInchY())));
 }

@@ -27,8 +27,5 @@ void sync();
 // The scale the display server itself applies to `screen`: 1 on X11, the
 // output's buffer scale on Wayland.
 double platformScale(const QScreen *screen);
-// Dots per inch at which font points become device pixels on `screen`:
-// 96 times the output's exact scale on Wayland, the X resource Xft.dpi on X11.
-int dotsPerInch(const QScreen *screen);
 
 } // namespace DisplayServer

@@ -1,8 +1,8 @@
 #include "toolkit/Label.h"
 
-#include "toolkit/DisplayServer.h"
 #include "toolkit/FontUnits.h"
 #include "toolkit/GlyphLine.h"
+#include "toolkit/ScreenScale.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -37,12 +37,12 @@ void TLabel::setFontColor(TColor color)
 
 int TLabel::FontSize() const
 {
-    return FontUnits::heightToPoints(font_.Height, DisplayServer::dotsPerInch(screen()));
+    return FontUnits::heightToPoints(font_.Height, ScreenScale::dotsPerInch(screen()));
 }
 
 void TLabel::setFontSize(int points)
 {
-    font_.Height = FontUnits::pointsToHeight(points, DisplayServer::dotsPerInch(screen()));
+    font_.Height = FontUnits::pointsToHeight(points, ScreenScale::dotsPerInch(screen()));
     adjustToCaption();
     changed();
 }

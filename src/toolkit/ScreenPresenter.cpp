@@ -15,10 +15,7 @@
 #include <qpa/qplatformnativeinterface.h>
 #include <qpa/qplatformwindow.h>
 
-#include <xcb/xcb.h>
-
 #include <cmath>
-#include <cstdlib>
 #include <utility>
 
 struct wl_surface;
@@ -51,7 +48,7 @@ QHash<const QWidget *, ScreenPresenter *> &drawingThroughViewport()
 
 } // namespace
 
-ScreenPresenter::ScreenPresenter(QWidget *window) : window_(window)
+ScreenPresenter::ScreenPresenter(QWidget *window) : window_(window), direct_(window)
 {
     restTimer_.setSingleShot(true);
     restTimer_.setInterval(kRestAfter);
@@ -64,61 +61,6 @@ ScreenPresenter::ScreenPresenter(QWidget *window) : window_(window)
 ScreenPresenter::~ScreenPresenter()
 {
     windowSurfaceGone();
-    if (gc_ == 0)
-        return;
-    if (xcb_connection_t *connection = DisplayServer::x11Connection())
-        xcb_free_gc(connection, gc_);
-}
-
-// Direct filling needs a window whose visual stores 8-bit red, green and blue
-// at the usual places, so that a pixel value is the colour itself.
-bool ScreenPresenter::initDirect()
-{
-    xcb_connection_t *conn = DisplayServer::x11Connection();
-    if (!conn || !window_->isVisible())
-        return false;
-    const auto window = static_cast<xcb_window_t>(window_->winId());
-    xcb_get_window_attributes_reply_t *attributes =
-        xcb_get_window_attributes_reply(conn, xcb_get_window_attributes(conn, window), nullptr);
-    if (!attributes)
-        return false;
-    const xcb_visualid_t visual = attributes->visual;
-    std::free(attributes);
-
-    int depth = 0;
-    bool plainRgb = false;
-    for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(conn)); screens.rem; xcb_screen_next(&screens)) {
-        for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem; xcb_depth_next(&depths)) {
-            for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals)) {
-                const xcb_visualtype_t *v = visuals.data;
-                if (v->visual_id != visual)
-                    continue;
-                depth = depths.data->depth;
-                plainRgb = v->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v->red_mask == 0xFF0000 &&
-                           v->green_mask == 0x00FF00 && v->blue_mask == 0x0000FF;
-            }
-        }
-    }
-    if (!plainRgb || (depth != 24 && depth != 32))
-        return false;
-    alphaBits_ = depth == 32 ? 0xFF000000u : 0;
-    if (gc_ != 0)
-        xcb_free_gc(conn, gc_);
-    drawable_ = window;
-    gc_ = xcb_generate_id(conn);
-    const uint32_t values[] = {0, 0}; // foreground, no graphics exposures
-    xcb_create_gc(conn, gc_, window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
-    gcPixel_ = 0;
-    gcPixelValid_ = true;
-    return true;
-}
-
-bool ScreenPresenter::directAvailable()
-{
-    if (directFills_ == DirectFills::Untried ||
-        (directFills_ == DirectFills::Available && drawable_ != static_cast<std::uint32_t>(window_->winId())))
-        directFills_ = initDirect() ? DirectFills::Available : DirectFills::Unavailable;
-    return directFills_ == DirectFills::Available;
 }
 
 bool ScreenPresenter::presentDue() const
@@ -126,31 +68,14 @@ bool ScreenPresenter::presentDue() const
     return Clock::now() - lastSent_ >= kPresentInterval;
 }
 
-// One fill-rectangle request for the area, queued on the toolkit's own X
-// connection behind everything the toolkit has sent, so the order on the
-// screen is the order of drawing.
-void ScreenPresenter::fillDirect(const QRect &rect, QRgb rgb)
-{
-    xcb_connection_t *conn = DisplayServer::x11Connection();
-    const std::uint32_t pixel = (rgb & 0xFFFFFFu) | alphaBits_;
-    if (!gcPixelValid_ || pixel != gcPixel_) {
-        xcb_change_gc(conn, gc_, XCB_GC_FOREGROUND, &pixel);
-        gcPixel_ = pixel;
-        gcPixelValid_ = true;
-    }
-    const xcb_rectangle_t r{static_cast<int16_t>(rect.x()), static_cast<int16_t>(rect.y()),
-                            static_cast<uint16_t>(rect.width()), static_cast<uint16_t>(rect.height())};
-    xcb_poly_fill_rectangle(conn, drawable_, gc_, 1, &r);
-    if (presentDue()) {
-        xcb_flush(conn);
-        lastSent_ = Clock::now();
-    }
-}
-
 void ScreenPresenter::presentFill(const QRect &rect, QRgb rgb)
 {
-    if (directEnabled_ && window_->isVisible() && directAvailable()) {
-        fillDirect(rect, rgb);
+    if (directEnabled_ && window_->isVisible() && direct_.available()) {
+        direct_.fill(rect, rgb);
+        if (presentDue()) {
+            DisplayServer::flush();
+            lastSent_ = Clock::now();
+        }
         stale_ |= rect;
         scheduleRefresh();
         return;
@@ -183,18 +108,16 @@ void ScreenPresenter::present(bool whileDrawing)
 }
 
 // Runs `step` from the event loop, once however often it is asked for
-// before then; `queued` says it is asked for.
+// before then; `queued` says it is asked for. The window, which owns the
+// presenter, is the call's context: if it goes first, so does the call.
 void ScreenPresenter::queueOnce(bool &queued, void (ScreenPresenter::*step)())
 {
     if (queued)
         return;
     queued = true;
-    QPointer<QWidget> window(window_);
     QMetaObject::invokeMethod(
         window_,
-        [this, window, &queued, step] {
-            if (!window)
-                return;
+        [this, &queued, step] {
             queued = false;
             (this->*step)();
         },
@@ -242,7 +165,7 @@ void ScreenPresenter::windowShown()
                 qApp, [screen, scale] { ScreenScale::setPreferredScale(screen, scale); }, Qt::QueuedConnection);
         });
     }
-    if (!viewport_ && ScreenScale::drawsThroughViewport(window_->screen())) {
+    if (!viewport_ && ScreenScale::needsViewport(window_->screen())) {
         viewport_ = ViewportSurface::create(surface);
         if (!viewport_)
             return;
@@ -308,10 +231,8 @@ void ScreenPresenter::presentThroughViewport(const QRegion &region, bool whileDr
     const QWindow *window = window_->windowHandle();
     if (!viewport_ || (region.isEmpty() && !viewport_->hasSkipped()) || !window || !window->handle())
         return;
-    rendering_ = true;
     viewport_->present(window_, region, window->handle()->geometry().size(),
                        whileDrawing ? ViewportSurface::Pacing::OncePerFrame : ViewportSurface::Pacing::Now);
-    rendering_ = false;
     restTimer_.start();
     if (viewport_->wantsAnotherBuffer())
         queueOnce(bufferQueued_, &ScreenPresenter::addViewportBuffer);
@@ -337,27 +258,24 @@ void ScreenPresenter::addViewportBuffer()
 {
     if (!viewport_)
         return;
-    rendering_ = true;
     viewport_->addBuffer(window_);
-    rendering_ = false;
 }
 
-bool ScreenPresenter::noteChanged(const QWidget *widget, const QRegion &region)
+void ScreenPresenter::noteChanged(const QWidget *widget, const QRegion &region)
 {
     if (drawingThroughViewport().isEmpty() || !widget)
-        return false;
+        return;
     const QWidget *top = widget->window();
-    ScreenPresenter *presenter = drawingThroughViewport().value(top);
-    if (!presenter || presenter->rendering_)
-        return false;
-    presenter->changed_ += region.translated(widget->mapTo(top, QPoint(0, 0)));
-    presenter->scheduleChangedPresent();
-    return true;
+    if (ScreenPresenter *presenter = drawingThroughViewport().value(top)) {
+        presenter->changed_ += region.translated(widget->mapTo(top, QPoint(0, 0)));
+        presenter->scheduleChangedPresent();
+    }
 }
 
 void ScreenPresenter::notePlaced(QWidget *widget)
 {
-    if (drawingThroughViewport().isEmpty() || widget->isWindow() || !drawingThroughViewport().contains(widget->window()))
+    if (drawingThroughViewport().isEmpty() || widget->isWindow() ||
+        !drawingThroughViewport().contains(widget->window()))
         return;
     widget->setAttribute(Qt::WA_UpdatesDisabled, false);
     noteChanged(widget->parentWidget(), widget->parentWidget()->rect());

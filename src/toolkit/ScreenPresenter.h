@@ -5,7 +5,7 @@
 // drawn then reaches the display server within kPresentInterval, whichever
 // display server it is, without ever waiting for the server's frames:
 //  - on X11 a solid area (every line of the test patterns) is also filled on
-//    the X server directly, as one fill-rectangle request of its own, sent
+//    the X server directly (X11DirectFill), as one fill-rectangle request, sent
 //    when the connection is flushed: at most kPresentInterval after it was
 //    drawn, or earlier when the connection's buffer fills;
 //  - everything else, and every area on other display servers (Wayland), is
@@ -24,6 +24,7 @@
 // presentNow() sends whatever is still outstanding; LiveDrawingScope calls it
 // when a pattern is complete.
 #include "toolkit/Canvas.h"
+#include "toolkit/X11DirectFill.h"
 
 #include <QRect>
 #include <QRegion>
@@ -54,7 +55,7 @@ public:
     void presentNow();
 
     // Whether fills go straight to the X server; can be turned off to compare.
-    bool directAvailable();
+    bool directAvailable() { return direct_.available(); }
     void setDirectEnabled(bool enabled) { directEnabled_ = enabled; }
     // Waits until the display server has handled every request sent so far.
     void sync();
@@ -74,13 +75,13 @@ public:
     void windowSurfaceGone();
     // Whether the window's pixels go through a viewport now.
     bool drawsThroughViewport() const { return viewport_ != nullptr; }
-    // The look of `region` of `widget` changed (it was painted, shown,
-    // hidden, moved or resized, or its content changed): where its window
-    // draws through a viewport, that region is rendered there from the event
-    // loop, and the result is true. The toolkit itself paints nothing of such
-    // a window; a paint event that comes all the same (Application::notify
-    // hands them all here) is not delivered when the result is true.
-    static bool noteChanged(const QWidget *widget, const QRegion &region);
+    // The look of `region` of `widget` changed (its content changed; see
+    // TControl::changed): where its window draws through a viewport, that
+    // region is rendered there from the event loop. The toolkit itself
+    // paints nothing of such a window (its updates are off), so a render()
+    // or grab() of it, the presenter's or anyone's, is the only painting it
+    // gets, and gets every pixel.
+    static void noteChanged(const QWidget *widget, const QRegion &region);
     // `widget` was shown, hidden, moved or resized: where its window draws
     // through a viewport, its parent is rendered there again, and the widget
     // is drawn with it from now on (the window's updates being off, the
@@ -88,11 +89,8 @@ public:
     static void notePlaced(QWidget *widget);
 
 private:
-    enum class DirectFills { Untried, Available, Unavailable };
     using Clock = std::chrono::steady_clock;
 
-    bool initDirect();
-    void fillDirect(const QRect &rect, QRgb rgb);
     bool presentDue() const;
     // Sends what is outstanding; while a pattern is drawn a present through a
     // viewport skips a turn rather than wait for a buffer.
@@ -108,13 +106,8 @@ private:
     void applyConfigure();
 
     QWidget *window_;
+    X11DirectFill direct_;
     bool directEnabled_ = true;
-    DirectFills directFills_ = DirectFills::Untried;
-    std::uint32_t drawable_ = 0;
-    std::uint32_t gc_ = 0;
-    std::uint32_t gcPixel_ = 0;
-    bool gcPixelValid_ = false;
-    std::uint32_t alphaBits_ = 0;
     // Drawn into the surface but not yet repainted on the screen.
     QRect unpresented_;
     // Drawn since the toolkit's own copy of the window was last refreshed.
@@ -130,6 +123,4 @@ private:
     bool bufferQueued_ = false;
     bool configureQueued_ = false;
     QTimer restTimer_;
-    // Set while the viewport renders, whose own paint events are not noted.
-    bool rendering_ = false;
 };

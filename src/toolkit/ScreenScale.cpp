@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -22,6 +23,8 @@
 #include <QtGui/private/qhighdpiscaling_p.h>
 
 namespace {
+
+constexpr int kBaseDotsPerInch = 96;
 
 // What is known of each screen, on the main thread.
 struct ScreenState {
@@ -64,8 +67,12 @@ double targetScale(const QScreen *screen, double platformScale)
     if (std::abs(choice.scale - platformScale) < kSameScale)
         return platformScale;
     if (!outputs->canShowThroughViewport()) {
-        static PlatformWarning noViewport("the compositor offers no viewports; at a fractional output scale "
-                                          "windows are drawn at the next whole scale and shrunk by the compositor");
+        static const QByteArray message =
+            QStringLiteral("the compositor offers no %1; at a fractional output scale windows are drawn at the "
+                           "next whole scale and shrunk by the compositor")
+                .arg(outputs->missingForViewport().join(QStringLiteral(", ")))
+                .toLocal8Bit();
+        static PlatformWarning noViewport(message.constData());
         noViewport.say();
         return platformScale;
     }
@@ -122,7 +129,7 @@ void ScreenScale::setFullScreenSize(QScreen *screen, QSize size)
     applyTo(screen);
 }
 
-bool ScreenScale::drawsThroughViewport(const QScreen *screen)
+bool ScreenScale::needsViewport(const QScreen *screen)
 {
     return screen && std::abs(deviceScale(screen) - DisplayServer::platformScale(screen)) >= kSameScale;
 }
@@ -133,6 +140,15 @@ double ScreenScale::deviceScale(const QScreen *screen)
         return 1;
     const auto known = states().constFind(screen);
     return known != states().cend() ? known->target : DisplayServer::platformScale(screen);
+}
+
+int ScreenScale::dotsPerInch(const QScreen *screen)
+{
+    if (!screen)
+        return kBaseDotsPerInch;
+    if (DisplayServer::kind() == DisplayServer::Kind::Wayland)
+        return int(std::lround(kBaseDotsPerInch * deviceScale(screen)));
+    return std::max(1, int(std::lround(screen->logicalDotsPerInchY())));
 }
 
 ScreenScale::Notifier &ScreenScale::notifier()
@@ -158,6 +174,6 @@ void ScreenScale::checkDevicePixels(const QWindow *window)
 {
     static PlatformWarning scaled("a window has a device-pixel ratio other than 1 after the screen factor was set; "
                                   "patterns are drawn scaled");
-    if (window && !qFuzzyCompare(window->devicePixelRatio(), 1.0) && !drawsThroughViewport(window->screen()))
+    if (window && !qFuzzyCompare(window->devicePixelRatio(), 1.0) && !needsViewport(window->screen()))
         scaled.say();
 }

@@ -14,10 +14,27 @@
 // for the window's surface (SurfaceScale), the full-screen size it gives
 // the window, and the output's mode, whole scale and logical size
 // (WaylandOutputs). The factor is then the inverse of the exact scale, so
-// that widget coordinates are device pixels again; the toolkit draws such a
-// window scaled, and its pixels reach the screen through a ViewportSurface
-// instead (see drawsThroughViewport). A compositor without viewports keeps
-// the whole scale, and says so once on stderr.
+// that widget coordinates are device pixels again; the toolkit would draw
+// such a window scaled, so its pixels reach the screen through a
+// ViewportSurface instead (see needsViewport). A compositor without
+// viewports keeps the whole scale, and says so once on stderr.
+//
+// The flow, from a window shown to the window made anew at a new scale:
+//  1. TForm shows the window full screen and calls
+//     ScreenPresenter::windowShown, which follows the compositor's preferred
+//     scale for the window's surface (SurfaceScale) and, where needsViewport
+//     says so, takes the surface over for a ViewportSurface.
+//  2. Each preferred scale the compositor sends reaches setPreferredScale
+//     from the event loop; each configure of the window (TForm::resizeEvent
+//     and changeEvent, then ScreenPresenter::windowConfigured) reaches
+//     setFullScreenSize; each change of an output (WaylandOutputs) or of a
+//     screen's geometry reaches applyTo.
+//  3. applyTo chooses the scale from all the compositor says (chooseScale)
+//     and, if the screen's factor must change, sets it and emits
+//     Notifier::rescaled.
+//  4. TForm::showAgainAtNewScale answers that: the presenter lets the
+//     surface go (ScreenPresenter::windowSurfaceGone), the native window is
+//     destroyed and shown again at the new factor, and the flow starts at 1.
 #include <QObject>
 #include <QSize>
 
@@ -50,10 +67,13 @@ void setPreferredScale(QScreen *screen, double scale);
 void setFullScreenSize(QScreen *screen, QSize size);
 // Whether windows on `screen` show their pixels through a ViewportSurface: the
 // screen's exact scale is fractional and the compositor offers viewports.
-bool drawsThroughViewport(const QScreen *screen);
+bool needsViewport(const QScreen *screen);
 // Device pixels per unit of the display server's own coordinates on
 // `screen`: 1 on X11, the output's exact scale on Wayland.
 double deviceScale(const QScreen *screen);
+// Dots per inch at which font points become device pixels on `screen`:
+// 96 times the output's exact scale on Wayland, the X resource Xft.dpi on X11.
+int dotsPerInch(const QScreen *screen);
 // Says once on stderr when `window` still has a device-pixel ratio other than
 // 1 without drawing through a viewport, that is when the private function that sets the factor no longer does
 // what it did in the Qt version it was checked against; the window then

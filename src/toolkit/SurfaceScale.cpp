@@ -2,6 +2,8 @@
 
 #include "toolkit/WaylandOutputs.h"
 
+#include <QGuiApplication>
+
 #include <wayland-client.h>
 
 #include "fractional-scale-v1-client-protocol.h"
@@ -10,6 +12,12 @@ std::unique_ptr<SurfaceScale> SurfaceScale::follow(wl_surface *surface, Listener
 {
     WaylandOutputs *outputs = WaylandOutputs::instance();
     if (!surface || !outputs || !outputs->fractionalScaleManager())
+        return nullptr;
+    // From Qt 6.5 on, the toolkit makes a fractional-scale object of its own
+    // for a window's surface when its rounding policy is PassThrough; a
+    // second one is a protocol error (fractional_scale_exists), and the
+    // compositor would drop the connection. Application sets Floor.
+    if (QGuiApplication::highDpiScaleFactorRoundingPolicy() == Qt::HighDpiScaleFactorRoundingPolicy::PassThrough)
         return nullptr;
     wp_fractional_scale_v1 *object =
         wp_fractional_scale_manager_v1_get_fractional_scale(outputs->fractionalScaleManager(), surface);

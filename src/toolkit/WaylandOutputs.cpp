@@ -137,11 +137,10 @@ WaylandOutputs *WaylandOutputs::instance()
     // Made once, on the main thread, and kept for the rest of the run: its
     // objects belong to the display connection, which the toolkit keeps.
     static WaylandOutputs *const outputs = [] {
+        // Kept even where binding fails (a broken connection): the objects
+        // it made by then point to it.
         auto *made = new WaylandOutputs;
-        if (made->bind())
-            return made;
-        delete made;
-        return static_cast<WaylandOutputs *>(nullptr);
+        return made->bind() ? made : nullptr;
     }();
     return outputs;
 }
@@ -162,8 +161,8 @@ bool WaylandOutputs::bind()
     wl_registry_add_listener(registry_, &Listeners::registry, this);
     // The first round trip binds the globals, the second brings the outputs'
     // modes and logical sizes.
-    wl_display_roundtrip_queue(display, queue);
-    wl_display_roundtrip_queue(display, queue);
+    const bool answered =
+        wl_display_roundtrip_queue(display, queue) >= 0 && wl_display_roundtrip_queue(display, queue) >= 0;
 
     auto toDefaultQueue = [](void *proxy) {
         if (proxy)
@@ -176,8 +175,12 @@ bool WaylandOutputs::bind()
         toDefaultQueue(output->output);
         toDefaultQueue(output->xdgOutput);
     }
+    // Events the toolkit's reader read onto the program's queue before the
+    // objects moved (an output changed in between) are handled here, not
+    // lost with the queue.
+    wl_display_dispatch_queue_pending(display, queue);
     wl_event_queue_destroy(queue);
-    return true;
+    return answered;
 }
 
 void WaylandOutputs::addOutput(std::uint32_t name, std::uint32_t version)
@@ -199,9 +202,16 @@ void WaylandOutputs::describe(Output &output)
     zxdg_output_v1_add_listener(output.xdgOutput, &Listeners::xdgOutput, &output);
 }
 
-bool WaylandOutputs::canShowThroughViewport() const
+QStringList WaylandOutputs::missingForViewport() const
 {
-    return compositor_ && shm_ && viewporter_;
+    QStringList missing;
+    if (!compositor_)
+        missing << QStringLiteral("wl_compositor of version %1 or later").arg(kCompositorVersion);
+    if (!shm_)
+        missing << QStringLiteral("wl_shm");
+    if (!viewporter_)
+        missing << QStringLiteral("wp_viewporter");
+    return missing;
 }
 
 // A screen is its output when the names agree; an output without a name is

@@ -17,6 +17,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -60,7 +61,9 @@ public:
 
     // Whether a window can be shown through a buffer of device pixels and a
     // viewport of its logical size.
-    bool canShowThroughViewport() const;
+    bool canShowThroughViewport() const { return missingForViewport().isEmpty(); }
+    // What the compositor lacks for that, by name ("wp_viewporter", ...).
+    QStringList missingForViewport() const;
     // What the output `screen` shows says of its scale: its mode as laid
     // out, its whole scale and its logical size; nothing of it when the
     // output is not known.
