@@ -95,6 +95,10 @@ void WindowTest::launcherIgnoresDpi_data()
     QTest::newRow("1280x800 at 120 dpi") << QSize(1280, 800) << 120 << QStringList();
     QTest::newRow("1536x1152 at 144 dpi") << QSize(1536, 1152) << 144 << QStringList();
     QTest::newRow("1792x1344 at 168 dpi") << QSize(1792, 1344) << 168 << QStringList();
+    // A rounding policy in the environment that would let the toolkit follow
+    // the fractional scale itself, beside the program.
+    QTest::newRow("1536x1152 at 144 dpi, rounding policy PassThrough")
+        << QSize(1536, 1152) << 144 << QStringList{QStringLiteral("QT_SCALE_FACTOR_ROUNDING_POLICY=PassThrough")};
 }
 
 // The launcher at another dpi, a scale factor requested or not, is the

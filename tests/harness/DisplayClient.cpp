@@ -1,6 +1,16 @@
 #include "harness/DisplayClient.h"
 
+#include <QTest>
+
 namespace Harness {
+
+void DisplayClient::inputFailed(const QString &reason)
+{
+    if (QTest::currentTestFunction())
+        QTest::qFail(qPrintable(reason), __FILE__, __LINE__);
+    else
+        qWarning("%s", qPrintable(reason));
+}
 
 void DisplayClient::click(int x, int y, int button)
 {

@@ -90,6 +90,11 @@ public:
     QString errorString() const { return error_; }
 
 protected:
+    // A pointer request the server refused: the running test fails here,
+    // with `reason`, rather than later at a check it spoils (outside a test,
+    // a warning says it).
+    static void inputFailed(const QString &reason);
+
     QString error_;
 
 private:

@@ -13,6 +13,8 @@
 #include <QMatrix4x4>
 #include <QRectF>
 
+#include <numeric>
+
 namespace {
 
 // The buffer rectangle the modelled compositor copies for `damage`.
@@ -24,6 +26,16 @@ QRect copiedAfterRoundTrip(const QRect &damage, QSize device, QSize logical)
     toDevice.scale(float(device.width()) / float(logical.width()), float(device.height()) / float(logical.height()));
     const QRect inLogical = toLogical.mapRect(QRectF(damage)).toAlignedRect() & QRect(QPoint(0, 0), logical);
     return toDevice.mapRect(inLogical);
+}
+
+// The most the damage may reach beyond a change on each side, in device
+// pixels: to the next line where logical and device pixel edges coincide,
+// with a pixel of room before it.
+QMargins mostGrowth(QSize device, QSize logical)
+{
+    const int across = device.width() / std::gcd(device.width(), logical.width()) + 1;
+    const int down = device.height() / std::gcd(device.height(), logical.height()) + 1;
+    return QMargins(across, down, across, down);
 }
 
 } // namespace
@@ -50,7 +62,9 @@ void ScaledDamageTest::reachesTheCopyWhole_data()
 // Columns and rows of every width from 1 to 7 device pixels at every position
 // near the buffer's four borders (where a copy past the edge fails) and in
 // its middle, and the sweeps of the box test: a frame's columns up to the
-// right border.
+// right border. The damage covers the change and reaches no further than
+// the next common pixel edge: damaging the whole buffer would also reach the
+// copy, at the cost of a copy of all of it for every line drawn.
 void ScaledDamageTest::reachesTheCopyWhole()
 {
     QFETCH(QSize, device);
@@ -81,6 +95,7 @@ void ScaledDamageTest::reachesTheCopyWhole()
                                   .arg(damage.x()).arg(damage.y()).arg(damage.width()).arg(damage.height())
                                   .arg(copied.x()).arg(copied.y()).arg(copied.width()).arg(copied.height());
         QVERIFY2(buffer.contains(damage) && damage.contains(changed), qPrintable(where));
+        QVERIFY2(changed.marginsAdded(mostGrowth(device, logical)).contains(damage), qPrintable(where));
         QVERIFY2(buffer.contains(copied), qPrintable(where));
         QVERIFY2(copied.contains(changed), qPrintable(where));
     }

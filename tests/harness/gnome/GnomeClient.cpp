@@ -35,7 +35,6 @@ bool GnomeClient::connect(const DisplayServer &server)
         disconnect();
         return false;
     }
-    warned_ = false;
     return true;
 }
 
@@ -59,10 +58,8 @@ QPointF GnomeClient::logical(int x, int y) const
 
 void GnomeClient::check(bool ok)
 {
-    if (!ok && !warned_) {
-        warned_ = true;
-        qWarning("shell pointer: %s", qPrintable(pointer_.errorString()));
-    }
+    if (!ok)
+        inputFailed(QStringLiteral("shell pointer: ") + pointer_.errorString());
 }
 
 void GnomeClient::move(int x, int y)

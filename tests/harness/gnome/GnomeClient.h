@@ -59,12 +59,11 @@ public:
 
 private:
     QPointF logical(int x, int y) const;
-    void check(bool ok); // a failed call is reported once
+    void check(bool ok); // a refused call fails the test (inputFailed)
 
     const GnomeShellServer *server_ = nullptr;
     ShellConnection shell_;
     ShellPointer pointer_{shell_};
-    bool warned_ = false;
 };
 
 } // namespace Harness

@@ -42,7 +42,6 @@ bool KWinClient::connect(const DisplayServer &server)
         disconnect();
         return false;
     }
-    warned_ = false;
     return true;
 }
 
@@ -68,10 +67,8 @@ QPointF KWinClient::logical(int x, int y) const
 
 void KWinClient::check(bool ok)
 {
-    if (!ok && !warned_) {
-        warned_ = true;
-        qWarning("fake pointer: %s", qPrintable(pointer_.errorString()));
-    }
+    if (!ok)
+        inputFailed(QStringLiteral("fake pointer: ") + pointer_.errorString());
 }
 
 void KWinClient::move(int x, int y)

@@ -62,14 +62,13 @@ public:
 
 private:
     QPointF logical(int x, int y) const;
-    void check(bool ok); // a failed call is reported once
+    void check(bool ok); // a refused call fails the test (inputFailed)
 
     const KWinServer *server_ = nullptr;
     FakePointer pointer_;
     KWinScreen screen_;
     // Reading the list takes in what KWin has sent since the last read.
     mutable PlasmaWindows windows_;
-    bool warned_ = false;
 };
 
 } // namespace Harness

@@ -38,7 +38,6 @@ bool WaylandClient::connect(const DisplayServer &server)
         server_ = nullptr;
         return false;
     }
-    warned_ = false;
     outputsSeen_.clear();
     pointerScale_.reset();
     return true;
@@ -98,10 +97,8 @@ QPointF WaylandClient::logical(int x, int y)
 
 void WaylandClient::check(bool ok)
 {
-    if (!ok && !warned_) {
-        warned_ = true;
-        qWarning("virtual pointer: %s", qPrintable(pointer_.errorString()));
-    }
+    if (!ok)
+        inputFailed(QStringLiteral("virtual pointer: ") + pointer_.errorString());
 }
 
 void WaylandClient::move(int x, int y)

@@ -78,14 +78,13 @@ private:
     // scale() as of now, for the pointer: asked of sway again only when the
     // outputs the pointer sees, their logical places and modes, have changed.
     double pointerScale();
-    void check(bool ok); // a failed call is reported once
+    void check(bool ok); // a refused call fails the test (inputFailed)
 
     const SwayServer *server_ = nullptr;
     VirtualPointer pointer_;
     QList<VirtualPointer::Output> outputsSeen_;
     std::optional<double> pointerScale_;
     WaylandScreen screen_;
-    bool warned_ = false;
 };
 
 } // namespace Harness
