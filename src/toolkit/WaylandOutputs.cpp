@@ -136,13 +136,11 @@ WaylandOutputs *WaylandOutputs::instance()
 {
     // Made once, on the main thread, and kept for the rest of the run: its
     // objects belong to the display connection, which the toolkit keeps.
-    static WaylandOutputs *const outputs = [] {
-        // Kept even where binding fails (a broken connection): the objects
-        // it made by then point to it.
-        auto *made = new WaylandOutputs;
-        return made->bind() ? made : nullptr;
-    }();
-    return outputs;
+    // Kept even where binding fails (a broken connection): the objects it
+    // made by then point to it.
+    static WaylandOutputs *const made = DisplayServer::waylandDisplay() ? new WaylandOutputs : nullptr;
+    static const bool bound = made && made->bind();
+    return bound ? made : nullptr;
 }
 
 // The globals and the outputs' first descriptions are read on a queue of the
