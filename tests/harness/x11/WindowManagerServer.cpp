@@ -5,6 +5,7 @@
 #include "harness/x11/XlibConnection.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <csignal>
@@ -19,6 +20,8 @@ namespace {
 
 constexpr int kProcessStartMs = 5000;
 constexpr int kProcessStopMs = 3000;
+// How long one probe window may wait to be managed before another is tried.
+constexpr int kProbeMs = 500;
 
 // The folder's parts: the managers' home, their configuration folder (also
 // the only one of XDG_CONFIG_DIRS, so the machine's /etc/xdg is not read)
@@ -56,6 +59,42 @@ const struct {
 constexpr const char *kWithheldVariables[] = {
     "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "SESSION_MANAGER", "XDG_DATA_HOME", "XDG_CACHE_HOME",
 };
+
+// A manager that has named itself may still be starting up: a window mapped
+// then can stay unmapped and unmanaged for good (seen with openbox, about one
+// start in fifty: it never heard of the window's map request). The manager is
+// ready once it manages a window, which it marks with WM_STATE. A probe
+// window is mapped, a new one every kProbeMs, until one is managed.
+bool managesProbe(Display *d, const QProcess &manager)
+{
+    const Window root = DefaultRootWindow(d);
+    const Atom wmState = XInternAtom(d, "WM_STATE", False);
+    const auto managed = [&](Window w) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        const bool has = XGetWindowProperty(d, w, wmState, 0, 1, False, wmState, &type, &format, &count, &after,
+                                            &data) == Success &&
+                         type == wmState;
+        if (data)
+            XFree(data);
+        return has;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kStartTimeoutMs && manager.state() != QProcess::NotRunning) {
+        const Window probe = XCreateSimpleWindow(d, root, 0, 0, 16, 16, 0, 0, 0);
+        XMapWindow(d, probe);
+        XFlush(d);
+        const bool done = waitFor([&] { return managed(probe); }, kProbeMs);
+        XDestroyWindow(d, probe);
+        XSync(d, False);
+        if (done)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -184,6 +223,10 @@ bool WindowManagerServer::waitForManager()
     XSetErrorHandler(previous);
     if (!ready || process_->state() == QProcess::NotRunning) {
         error_ = QStringLiteral("the window manager did not take the screen");
+        return false;
+    }
+    if (!managesProbe(d, *process_)) {
+        error_ = QStringLiteral("the window manager took the screen but managed no window");
         return false;
     }
     return true;
