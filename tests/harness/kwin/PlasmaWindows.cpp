@@ -48,49 +48,56 @@ struct PlasmaWindows::Connection {
     static const org_kde_plasma_window_listener windowListener;
 };
 
-const org_kde_plasma_window_listener PlasmaWindows::Connection::windowListener = {
-    .title_changed = [](void *data, org_kde_plasma_window *, const char *title) {
+// The listeners start empty: the interface is bound at version
+// kWindowManagementVersion, so the events of later versions (each release of
+// KDE's protocols may add some) are never sent and stay unset.
+const org_kde_plasma_window_listener PlasmaWindows::Connection::windowListener = [] {
+    org_kde_plasma_window_listener l{};
+    l.title_changed = [](void *data, org_kde_plasma_window *, const char *title) {
         static_cast<Entry *>(data)->window.title = QString::fromUtf8(title);
-    },
-    .app_id_changed = [](void *data, org_kde_plasma_window *, const char *appId) {
+    };
+    l.app_id_changed = [](void *data, org_kde_plasma_window *, const char *appId) {
         static_cast<Entry *>(data)->window.appId = QString::fromUtf8(appId);
-    },
-    .state_changed = [](void *, org_kde_plasma_window *, uint32_t) {},
-    .virtual_desktop_changed = [](void *, org_kde_plasma_window *, int32_t) {},
-    .themed_icon_name_changed = [](void *, org_kde_plasma_window *, const char *) {},
-    .unmapped = [](void *data, org_kde_plasma_window *) {
+    };
+    l.state_changed = [](void *, org_kde_plasma_window *, uint32_t) {};
+    l.virtual_desktop_changed = [](void *, org_kde_plasma_window *, int32_t) {};
+    l.themed_icon_name_changed = [](void *, org_kde_plasma_window *, const char *) {};
+    l.unmapped = [](void *data, org_kde_plasma_window *) {
         auto *entry = static_cast<Entry *>(data);
         entry->owner->remove(entry);
-    },
-    .initial_state = [](void *data, org_kde_plasma_window *) { static_cast<Entry *>(data)->described = true; },
-    .parent_window = [](void *, org_kde_plasma_window *, org_kde_plasma_window *) {},
-    .geometry = [](void *data, org_kde_plasma_window *, int32_t x, int32_t y, uint32_t width, uint32_t height) {
+    };
+    l.initial_state = [](void *data, org_kde_plasma_window *) { static_cast<Entry *>(data)->described = true; };
+    l.parent_window = [](void *, org_kde_plasma_window *, org_kde_plasma_window *) {};
+    l.geometry = [](void *data, org_kde_plasma_window *, int32_t x, int32_t y, uint32_t width, uint32_t height) {
         static_cast<Entry *>(data)->window.geometry = QRect(x, y, int(width), int(height));
-    },
-    .icon_changed = [](void *, org_kde_plasma_window *) {},
-    .pid_changed = [](void *data, org_kde_plasma_window *, uint32_t pid) {
+    };
+    l.icon_changed = [](void *, org_kde_plasma_window *) {};
+    l.pid_changed = [](void *data, org_kde_plasma_window *, uint32_t pid) {
         static_cast<Entry *>(data)->window.pid = pid;
-    },
-    .virtual_desktop_entered = [](void *, org_kde_plasma_window *, const char *) {},
-    .virtual_desktop_left = [](void *, org_kde_plasma_window *, const char *) {},
-    .application_menu = [](void *, org_kde_plasma_window *, const char *, const char *) {},
-    .activity_entered = [](void *, org_kde_plasma_window *, const char *) {},
-    .activity_left = [](void *, org_kde_plasma_window *, const char *) {},
-    .resource_name_changed = [](void *, org_kde_plasma_window *, const char *) {},
-};
+    };
+    l.virtual_desktop_entered = [](void *, org_kde_plasma_window *, const char *) {};
+    l.virtual_desktop_left = [](void *, org_kde_plasma_window *, const char *) {};
+    l.application_menu = [](void *, org_kde_plasma_window *, const char *, const char *) {};
+    l.activity_entered = [](void *, org_kde_plasma_window *, const char *) {};
+    l.activity_left = [](void *, org_kde_plasma_window *, const char *) {};
+    l.resource_name_changed = [](void *, org_kde_plasma_window *, const char *) {};
+    return l;
+}();
 
-const org_kde_plasma_window_management_listener PlasmaWindows::Connection::managementListener = {
-    .show_desktop_changed = [](void *, org_kde_plasma_window_management *, uint32_t) {},
-    .window = [](void *, org_kde_plasma_window_management *, uint32_t) {}, // announced again with its uuid
-    .stacking_order_changed = [](void *, org_kde_plasma_window_management *, wl_array *) {},
-    .stacking_order_uuid_changed = [](void *data, org_kde_plasma_window_management *, const char *uuids) {
+const org_kde_plasma_window_management_listener PlasmaWindows::Connection::managementListener = [] {
+    org_kde_plasma_window_management_listener l{};
+    l.show_desktop_changed = [](void *, org_kde_plasma_window_management *, uint32_t) {};
+    l.window = [](void *, org_kde_plasma_window_management *, uint32_t) {}; // announced again with its uuid
+    l.stacking_order_changed = [](void *, org_kde_plasma_window_management *, wl_array *) {};
+    l.stacking_order_uuid_changed = [](void *data, org_kde_plasma_window_management *, const char *uuids) {
         static_cast<Connection *>(data)->stacking =
             QString::fromUtf8(uuids).split(QLatin1Char(kUuidSeparator), Qt::SkipEmptyParts);
-    },
-    .window_with_uuid = [](void *data, org_kde_plasma_window_management *, uint32_t, const char *uuid) {
+    };
+    l.window_with_uuid = [](void *data, org_kde_plasma_window_management *, uint32_t, const char *uuid) {
         static_cast<Connection *>(data)->add(uuid);
-    },
-};
+    };
+    return l;
+}();
 
 const wl_registry_listener PlasmaWindows::Connection::registryListener = {
     .global = [](void *data, wl_registry *registry, uint32_t name, const char *interface, uint32_t version) {

@@ -126,23 +126,22 @@ const wl_seat_listener ReferenceWindow::Connection::seatListener = {
     .name = nullptr, // version 2
 };
 
-const wl_pointer_listener ReferenceWindow::Connection::pointerListener = {
-    .enter = [](void *data, wl_pointer *, uint32_t, wl_surface *, wl_fixed_t x, wl_fixed_t y) {
+// Starts empty: the pointer is bound at version 1, so the events of later
+// versions (frame, axis_source, ...; each libwayland release may add one) are
+// never sent and stay unset.
+const wl_pointer_listener ReferenceWindow::Connection::pointerListener = [] {
+    wl_pointer_listener l{};
+    l.enter = [](void *data, wl_pointer *, uint32_t, wl_surface *, wl_fixed_t x, wl_fixed_t y) {
         static_cast<Connection *>(data)->pointerAt = QPointF(wl_fixed_to_double(x), wl_fixed_to_double(y));
-    },
-    .leave = [](void *data, wl_pointer *, uint32_t, wl_surface *) { static_cast<Connection *>(data)->pointerAt.reset(); },
-    .motion = [](void *data, wl_pointer *, uint32_t, wl_fixed_t x, wl_fixed_t y) {
+    };
+    l.leave = [](void *data, wl_pointer *, uint32_t, wl_surface *) { static_cast<Connection *>(data)->pointerAt.reset(); };
+    l.motion = [](void *data, wl_pointer *, uint32_t, wl_fixed_t x, wl_fixed_t y) {
         static_cast<Connection *>(data)->pointerAt = QPointF(wl_fixed_to_double(x), wl_fixed_to_double(y));
-    },
-    .button = [](void *, wl_pointer *, uint32_t, uint32_t, uint32_t, uint32_t) {},
-    .axis = [](void *, wl_pointer *, uint32_t, uint32_t, wl_fixed_t) {},
-    // Events of later versions than the one bound.
-    .frame = nullptr,
-    .axis_source = nullptr,
-    .axis_stop = nullptr,
-    .axis_discrete = nullptr,
-    .axis_value120 = nullptr,
-};
+    };
+    l.button = [](void *, wl_pointer *, uint32_t, uint32_t, uint32_t, uint32_t) {};
+    l.axis = [](void *, wl_pointer *, uint32_t, uint32_t, wl_fixed_t) {};
+    return l;
+}();
 
 const wl_callback_listener ReferenceWindow::Connection::frameListener = {
     .done = [](void *data, wl_callback *callback, uint32_t) {
