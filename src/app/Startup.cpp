@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/FontStartup.h"
 #include "toolkit/Application.h"
+#include "toolkit/ConnectionLoss.h"
 #include "toolkit/DisplayCheck.h"
 #include "toolkit/DisplayServer.h"
 #include "toolkit/Dialogs.h"
@@ -53,6 +54,9 @@ int Startup::run(int &argc, char **argv, const std::function<void(TfrmMain &)> &
     // otherwise each get an arena of their own, whose freed pages no later
     // allocation of the main thread can reuse.
     mallopt(M_ARENA_MAX, 1);
+    // A display server that goes away ends the program with a failure, on
+    // X11 as on Wayland.
+    ConnectionLoss::exitWith(Failure);
     // Made beside the application object, whose making mostly waits for the
     // display server.
     Thumbnails::drawAllInBackground();
