@@ -61,10 +61,12 @@ idle-activation-enabled=false
 [org/gnome/desktop/notifications]
 show-banners=false
 )";
+// Tells that the shell's start-up is over. It is only read: GNOME Shell 48
+// never ends its start-up while the overview is hidden again and again.
+constexpr const char *kStartedScript = "!Main.layoutManager._startingUp";
 // Hides the overview the shell starts in and holds back notification
-// banners; its value tells that the shell's start-up is over.
-constexpr const char *kSetUpScript =
-    "Main.overview.hide(); Main.messageTray.bannerBlocked = true; !Main.layoutManager._startingUp";
+// banners; its value tells that the overview has gone.
+constexpr const char *kSetUpScript = "Main.overview.hide(); Main.messageTray.bannerBlocked = true; !Main.overview.visible";
 // Variables of the test's own environment that would lead the shell to
 // another display, bus, desktop or configuration.
 constexpr const char *kWithheldVariables[] = {
@@ -182,7 +184,7 @@ bool GnomeShellServer::waitUntilReady()
                 return ended = true;
             if (!acceptsConnections(waylandSocket_) || (!shell.isOpen() && !shell.open(bus_.address(), screenFolder())))
                 return false;
-            return shell.eval(QLatin1String(kSetUpScript)) == QStringLiteral("true");
+            return shell.eval(QLatin1String(kStartedScript)) == QStringLiteral("true");
         },
         kShellStartTimeoutMs);
     if (ended) {
@@ -201,8 +203,9 @@ bool GnomeShellServer::waitUntilReady()
 bool GnomeShellServer::setUp()
 {
     ShellConnection shell;
-    if (!shell.open(bus_.address(), screenFolder()) || !shell.eval(QLatin1String(kSetUpScript))) {
-        error_ = shell.errorString();
+    if (!shell.open(bus_.address(), screenFolder()) ||
+        !waitFor([&] { return shell.eval(QLatin1String(kSetUpScript)) == QStringLiteral("true"); })) {
+        error_ = QStringLiteral("GNOME Shell's overview did not go (%1)").arg(shell.errorString());
         return false;
     }
     if (!ShellPointer::create(shell, &error_))

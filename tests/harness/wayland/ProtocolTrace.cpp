@@ -11,15 +11,25 @@ namespace Harness {
 
 namespace {
 
-// One message of the log: "[<ms>.<us>]", " -> " for a request the program
-// sent (nothing for an event it dispatched), "<interface>@<id>.<message>(",
-// the arguments separated by ", " and ")". Objects show as
-// "<interface>@<id>", a null object as "nil", new objects as "new id ...".
+// One message of the log: "[<ms>.<us>]"; from libwayland 1.23 on the name of
+// the queue it went through, "{Default Queue}" (left out for some); " -> "
+// for a request the program sent (nothing for an event it dispatched);
+// "<interface>@<id>.<message>(" ("<interface>#<id>" from 1.23 on), the
+// arguments separated by ", " and ")". Objects show as "<interface>@<id>"
+// (or "#"), a null object as "nil", new objects as "new id ...".
 const QRegularExpression &messagePattern()
 {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^\[\s*\d+\.\d+\]\s+(-> )?(?:discarded )?(\w+@\d+)\.(\w+)\((.*)\)$)"));
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(^\[\s*\d+\.\d+\]\s+(?:\{[^}]*\}\s+)?(-> )?(?:discarded )?(\w+[@#]\d+)\.(\w+)\((.*)\)$)"));
     return pattern;
+}
+
+// An object as the log of libwayland 1.22 and earlier names it:
+// "wl_surface#27" becomes "wl_surface@27".
+QString objectName(QString text)
+{
+    static const QRegularExpression newForm(QStringLiteral(R"(^(new id )?(\w+)#(\d+)$)"));
+    return text.replace(newForm, QStringLiteral("\\1\\2@\\3"));
 }
 
 bool isInterface(const QString &object, QLatin1String interface)
@@ -69,8 +79,10 @@ void ProtocolTrace::takeLine(const QByteArray &line)
     if (!m.hasMatch())
         return; // the program's own output
     const bool request = !m.captured(1).isEmpty();
-    const QString object = m.captured(2), message = m.captured(3);
-    const QStringList args = m.captured(4).split(QStringLiteral(", "));
+    const QString object = objectName(m.captured(2)), message = m.captured(3);
+    QStringList args = m.captured(4).split(QStringLiteral(", "));
+    for (QString &arg : args)
+        arg = objectName(arg);
 
     if (request) {
         if (message == QLatin1String("get_xdg_surface") && isInterface(object, QLatin1String("xdg_wm_base")) &&
@@ -79,6 +91,10 @@ void ProtocolTrace::takeLine(const QByteArray &line)
         else if (message == QLatin1String("set_cursor") && isInterface(object, QLatin1String("wl_pointer")) &&
                  args.size() == 4)
             entries_.append({args[1] == QLatin1String("nil") ? Kind::CursorHidden : Kind::CursorShown});
+        // From Qt 6.5 on, a pointer image of the desktop's theme is asked for
+        // by its name, where the compositor offers cursor shapes.
+        else if (message == QLatin1String("set_shape") && isInterface(object, QLatin1String("wp_cursor_shape_device_v1")))
+            entries_.append({Kind::CursorShown});
         else if (message == QLatin1String("commit") && !windowSurface_.isEmpty() &&
                  object == QLatin1String(windowSurface_))
             entries_.append({Kind::WindowCommit});
