@@ -24,9 +24,11 @@ namespace Bench {
 
 namespace {
 
-// Hands a measuring child the session bus of the KWin it runs on, whose
-// screenshot interface is the one way to read that screen.
+// Hand a measuring child the session bus of the KWin it runs on, whose
+// screenshot interface reads KWin 5's screen, and the X server whose window
+// shows KWin 6's (KWinScreen).
 constexpr const char *kKWinBusVariable = "VELMORA_BENCH_KWIN_BUS";
+constexpr const char *kKWinHostVariable = "VELMORA_BENCH_KWIN_HOST";
 
 // No one clicks sooner than this after a picture appears.
 constexpr std::chrono::milliseconds kReactionTime{250};
@@ -66,7 +68,8 @@ QImage screenUnder(TfrmMain &window)
         return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     if (const QString kwinBus = qEnvironmentVariable(kKWinBusVariable); !kwinBus.isEmpty()) {
         Harness::KWinScreen screen;
-        return screen.open(kwinBus) ? screen.grab() : QImage();
+        const QSize size = window.screen()->size(); // the device pixels: the window is laid out in them
+        return screen.open(kwinBus, qEnvironmentVariable(kKWinHostVariable), size) ? screen.grab() : QImage();
     }
     QProcess grim;
     grim.start(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-")});
@@ -157,8 +160,10 @@ int runOnEachScreen(int argc, char **argv, const QList<QSize> &defaultSizes, con
             }
             // The test harness traces the program's protocol; the figures want none of it.
             env.remove(QStringLiteral("WAYLAND_DEBUG"));
-            if (const auto *kwin = dynamic_cast<const Harness::KWinServer *>(server.get()))
+            if (const auto *kwin = dynamic_cast<const Harness::KWinServer *>(server.get())) {
                 env.insert(QLatin1String(kKWinBusVariable), kwin->busAddress());
+                env.insert(QLatin1String(kKWinHostVariable), kwin->hostDisplay());
+            }
             child.setProcessEnvironment(env);
             child.setProcessChannelMode(QProcess::ForwardedChannels);
             child.start(QCoreApplication::applicationFilePath(),

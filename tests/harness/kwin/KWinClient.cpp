@@ -36,7 +36,7 @@ bool KWinClient::connect(const DisplayServer &server)
         error_ = pointer_.errorString();
     else if (!windows_.open(server_->waylandSocket()))
         error_ = windows_.errorString();
-    else if (!screen_.open(server_->busAddress()))
+    else if (!screen_.open(*server_))
         error_ = screen_.errorString();
     if (!error_.isEmpty()) {
         disconnect();

@@ -1,5 +1,7 @@
 #include "harness/kwin/KWinScreen.h"
 
+#include "harness/kwin/KWinServer.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
@@ -8,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -51,9 +54,25 @@ bool readArrived(int fd, int waitMs, QByteArray *data, bool *closed)
 
 } // namespace
 
-bool KWinScreen::open(const QString &address)
+bool KWinScreen::open(const KWinServer &server)
 {
-    if (!connection_.open(address, "kwin-screen")) {
+    return open(server.busAddress(), server.hostDisplay(), server.size());
+}
+
+bool KWinScreen::open(const QString &busAddress, const QString &hostDisplay, QSize size)
+{
+    close();
+    size_ = size;
+    if (!hostDisplay.isEmpty()) {
+        host_ = std::make_unique<X11Client>();
+        if (!host_->open(hostDisplay)) {
+            error_ = host_->errorString();
+            host_.reset();
+            return false;
+        }
+        return true;
+    }
+    if (!connection_.open(busAddress, "kwin-screen")) {
         error_ = connection_.errorString();
         return false;
     }
@@ -63,6 +82,26 @@ bool KWinScreen::open(const QString &address)
 void KWinScreen::close()
 {
     connection_.close();
+    host_.reset();
+}
+
+QImage KWinScreen::grab() const
+{
+    return host_ ? grabFromHost() : grabFromBus();
+}
+
+// KWin's window is the X server's one top-level window, at its top-left
+// corner, of the output's device size once KWin has shown it.
+QImage KWinScreen::grabFromHost() const
+{
+    const QRect output(QPoint(0, 0), size_);
+    const auto windows = host_->topLevels();
+    if (!windows || std::none_of(windows->begin(), windows->end(),
+                                 [&](const TopLevel &w) { return w.geometry == output; })) {
+        error_ = QStringLiteral("KWin's window is not on its X server");
+        return {};
+    }
+    return host_->grab().copy(output);
 }
 
 // KWin writes the pixels from a thread of its own, and may do so before or
@@ -70,9 +109,9 @@ void KWinScreen::close()
 // side waits for the other. The pending call keeps a copy of the pipe's
 // writing end, so the pipe does not end with KWin's writing: it is read
 // until it holds as many bytes as the reply says the image has.
-QImage KWinScreen::grab() const
+QImage KWinScreen::grabFromBus() const
 {
-    if (!isOpen()) {
+    if (!connection_.isOpen()) {
         error_ = QStringLiteral("not connected to KWin's bus");
         return {};
     }

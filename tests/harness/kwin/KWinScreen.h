@@ -7,31 +7,52 @@
 //
 // With one output (KWinServer's) the workspace is that output: its device
 // pixels, Format_RGB32.
+//
+// KWin 6 composites without OpenGL where the machine has no DRM render node,
+// and its screenshot interface then does not exist. Such a KWin runs in a
+// window of an X server of its own (KWinServer), drawing each frame of its
+// output into that window; the read is then the window's pixels, read from
+// that X server, the pointer left out there too.
 #include "harness/BusConnection.h"
+#include "harness/x11/X11Client.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
+#include <memory>
+
 namespace Harness {
+
+class KWinServer;
 
 class KWinScreen {
 public:
     KWinScreen() = default;
 
-    // Connects to the session bus at `address` (KWinServer::busAddress()).
-    bool open(const QString &address);
+    // Connects to where `server` shows its screen: its session bus, or the
+    // X server its window is on.
+    bool open(const KWinServer &server);
+    // The same from KWinServer's busAddress(), hostDisplay() (empty for a
+    // KWin on its virtual backend) and screen size in device pixels.
+    bool open(const QString &busAddress, const QString &hostDisplay, QSize size);
     void close();
-    bool isOpen() const { return connection_.isOpen(); }
+    bool isOpen() const { return connection_.isOpen() || (host_ && host_->isConnected()); }
 
     // The whole workspace in device pixels, Format_RGB32; a null image if
     // the read failed (see errorString()), as it does until KWin has loaded
-    // its screenshot effect.
+    // its screenshot effect or shown its window.
     QImage grab() const;
 
     QString errorString() const { return error_; }
 
 private:
+    QImage grabFromBus() const;
+    QImage grabFromHost() const;
+
     BusConnection connection_;
+    std::unique_ptr<X11Client> host_; // KWin in a window of its own X server
+    QSize size_;                      // the output's device pixels
     mutable QString error_;
 };
 

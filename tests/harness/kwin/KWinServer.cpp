@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
@@ -28,6 +29,30 @@ constexpr int kStopTimeoutMs = 3000;
 constexpr const char *kKWinCopy = "kwin_wayland";
 constexpr const char *kHome = "home";
 constexpr const char *kWaylandSocket = "wayland-velmora";
+// The first KWin version without a virtual backend that reads its own
+// screen back on a machine without a GPU.
+constexpr int kHostedMajorVersion = 6;
+// KWin's X server is this much wider and higher than its window, and the
+// X server's pointer waits in that margin, where no motion of it reaches
+// KWin.
+constexpr int kHostMargin = 16;
+// KWin 6 gives a new output a scale of its own choosing, whatever its
+// command line says, unless its output configuration names one: the one
+// output of its X11 backend, at the screen's mode and scale. Every other
+// setting is KWin's default, as KWin writes them itself.
+constexpr const char *kOutputConfigPath = ".config/kwinoutputconfig.json";
+constexpr const char *kOutputConfig = R"([
+  {"name": "outputs", "data": [{
+    "connectorName": "X11-0", "mode": {"width": %1, "height": %2, "refreshRate": 60000}, "scale": %3,
+    "transform": "Normal", "overscan": 0, "rgbRange": "Automatic", "vrrPolicy": "Never",
+    "highDynamicRange": false, "wideColorGamut": false, "autoRotation": "InTabletMode",
+    "iccProfilePath": "", "colorProfileSource": "sRGB", "brightness": 1, "allowSdrSoftwareBrightness": true
+  }]},
+  {"name": "setups", "data": [{"lidClosed": false, "outputs": [
+    {"enabled": true, "outputIndex": 0, "position": {"x": 0, "y": 0}, "priority": 0}
+  ]}]}
+]
+)";
 // Variables of the test's own environment that would lead KWin to another
 // display, bus, desktop or configuration, or choose Qt settings for it.
 constexpr const char *kWithheldVariables[] = {
@@ -36,7 +61,7 @@ constexpr const char *kWithheldVariables[] = {
     "XDG_CURRENT_DESKTOP", "XDG_SESSION_TYPE", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
     "KDE_SESSION_VERSION", "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
     "QT_AUTO_SCREEN_SCALE_FACTOR",
-    // KWin's screen reads need its OpenGL compositing (on Mesa's software
+    // KWin 5's screen reads need its OpenGL compositing (on Mesa's software
     // renderer here): no other may be chosen.
     "KWIN_COMPOSE",
 };
@@ -44,6 +69,20 @@ constexpr const char *kWithheldVariables[] = {
 QString number(double value)
 {
     return QString::number(value, 'g', 10);
+}
+
+// The major version of the installed KWin ("kwin 6.3.6"); 0 if unknown.
+int kwinMajorVersion()
+{
+    static const int major = [] {
+        QProcess kwin;
+        kwin.start(QStringLiteral("kwin_wayland"), {QStringLiteral("--version")});
+        if (!kwin.waitForFinished(kProcessStartMs))
+            return 0;
+        const QString text = QString::fromLocal8Bit(kwin.readAllStandardOutput()).trimmed();
+        return text.section(QLatin1Char(' '), -1).section(QLatin1Char('.'), 0, 0).toInt();
+    }();
+    return major;
 }
 
 } // namespace
@@ -67,7 +106,8 @@ bool KWinServer::start(const ScreenOptions &screen)
         return false;
     }
     QString kwin;
-    if (!prepareFolder(&kwin) || !startBus() || !startKWin(kwin, logical.toSize()) || !waitUntilReady()) {
+    if (!prepareFolder(&kwin) || !startBus() || !startHost() || !startKWin(kwin, logical.toSize()) ||
+        !waitUntilReady()) {
         error_ += QStringLiteral("\nKWin's log:\n") + log();
         stop();
         return false;
@@ -105,6 +145,34 @@ bool KWinServer::startBus()
     return true;
 }
 
+bool KWinServer::startHost()
+{
+    if (kwinMajorVersion() < kHostedMajorVersion)
+        return true;
+    host_ = std::make_unique<XvfbServer>();
+    const QSize size = screen_.size + QSize(kHostMargin, kHostMargin);
+    X11Client pointer;
+    if (!host_->start(size) || !pointer.open(host_->display())) {
+        error_ = QStringLiteral("cannot start KWin's X server: %1").arg(host_->errorString() + pointer.errorString());
+        return false;
+    }
+    pointer.move(size.width() - 1, size.height() - 1);
+
+    const QDir home(dir_->filePath(QLatin1String(kHome)));
+    QFile config(home.filePath(QLatin1String(kOutputConfigPath)));
+    const QByteArray text = QString::fromLatin1(kOutputConfig)
+                                .arg(screen_.size.width())
+                                .arg(screen_.size.height())
+                                .arg(number(scale()))
+                                .toUtf8();
+    if (!home.mkpath(QFileInfo(config).path()) || !config.open(QIODevice::WriteOnly) ||
+        config.write(text) != text.size()) {
+        error_ = QStringLiteral("cannot write %1").arg(config.fileName());
+        return false;
+    }
+    return true;
+}
+
 bool KWinServer::startKWin(const QString &kwin, QSize logical)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -124,11 +192,14 @@ bool KWinServer::startKWin(const QString &kwin, QSize logical)
     kwin_->setProcessChannelMode(QProcess::MergedChannels);
     kwin_->setStandardOutputFile(log_.fileName(), QIODevice::Append);
     kwin_->setChildProcessModifier([] { dieWithParent(SIGTERM); });
-    kwin_->start(kwin, {QStringLiteral("--virtual"), QStringLiteral("--width"), QString::number(logical.width()),
-                        QStringLiteral("--height"), QString::number(logical.height()), QStringLiteral("--scale"),
-                        number(scale()), QStringLiteral("--socket"), QLatin1String(kWaylandSocket),
-                        QStringLiteral("--no-lockscreen"), QStringLiteral("--no-global-shortcuts"),
-                        QStringLiteral("--no-kactivities")});
+    const QStringList backend = host_ ? QStringList{QStringLiteral("--x11-display"), host_->display()}
+                                      : QStringList{QStringLiteral("--virtual")};
+    kwin_->start(kwin, backend + QStringList{QStringLiteral("--width"), QString::number(logical.width()),
+                                             QStringLiteral("--height"), QString::number(logical.height()),
+                                             QStringLiteral("--scale"), number(scale()), QStringLiteral("--socket"),
+                                             QLatin1String(kWaylandSocket), QStringLiteral("--no-lockscreen"),
+                                             QStringLiteral("--no-global-shortcuts"),
+                                             QStringLiteral("--no-kactivities")});
     if (!kwin_->waitForStarted(kProcessStartMs)) {
         error_ = QStringLiteral("cannot start %1: %2").arg(kwin, kwin_->errorString());
         return false;
@@ -148,7 +219,7 @@ bool KWinServer::waitUntilReady()
         [&] {
             if (!isRunning())
                 return ended = true;
-            if (!acceptsConnections(waylandSocket_) || (!screen.isOpen() && !screen.open(busAddress_)))
+            if (!acceptsConnections(waylandSocket_) || (!screen.isOpen() && !screen.open(*this)))
                 return false;
             seen = screen.grab().size();
             return !seen.isEmpty();
@@ -183,6 +254,7 @@ void KWinServer::stopProcess(std::unique_ptr<QProcess> &process)
 void KWinServer::stop()
 {
     stopProcess(kwin_);
+    host_.reset();
     bus_.stop();
     dir_.reset();
     waylandSocket_.clear();
@@ -202,6 +274,11 @@ QString KWinServer::log() const
                     ? QStringLiteral("(KWin ended by a signal)\n")
                     : QStringLiteral("(KWin ended with status %1)\n").arg(kwin_->exitCode());
     return text;
+}
+
+QString KWinServer::hostDisplay() const
+{
+    return host_ ? host_->display() : QString();
 }
 
 QStringList KWinServer::clientEnvironment() const

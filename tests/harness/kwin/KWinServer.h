@@ -1,8 +1,15 @@
 #pragma once
-// The KWin backend's display server: a private KWin (kwin_wayland on its
-// virtual backend, no input devices of its own: tests bring a fake pointer)
-// with one output of the screen's size in device pixels at the output scale
-// dpi / 96, so 192 dpi is scale 2 with the same device pixels. KWin takes
+// The KWin backend's display server: a private KWin (kwin_wayland with no
+// input devices of its own: tests bring a fake pointer) with one output of
+// the screen's size in device pixels at the output scale dpi / 96, so
+// 192 dpi is scale 2 with the same device pixels.
+//
+// KWin 5 runs on its virtual backend and reads its screen back through its
+// screenshot effect, which needs OpenGL compositing (Mesa's software
+// renderer here). KWin 6 gets OpenGL only through a DRM render node, which
+// these machines lack, and without it has no screenshot effect: it runs on
+// its X11 backend instead, its output a window of its own on an Xvfb
+// server (hostDisplay()), and the screen is read from there (KWinScreen). KWin takes
 // its output's size in logical pixels, device / scale, which must come out
 // whole: 1536 x 1152 at 144 dpi is 1024 x 768 at scale 1.5.
 //
@@ -24,6 +31,7 @@
 // does the same work.
 #include "harness/DisplayServer.h"
 #include "harness/SessionBus.h"
+#include "harness/x11/XvfbServer.h"
 
 #include <QProcess>
 #include <QString>
@@ -54,6 +62,9 @@ public:
     // (valid as WAYLAND_DISPLAY), the session bus's address.
     QString waylandSocket() const { return waylandSocket_; }
     QString busAddress() const { return busAddress_; }
+    // The X server KWin's output is a window on (":N"); empty where KWin
+    // runs on its virtual backend.
+    QString hostDisplay() const;
     // "NAME=value" entries for a Wayland client: WAYLAND_DISPLAY and
     // XDG_RUNTIME_DIR; DISPLAY empty, so no X11 client reaches another
     // server by accident.
@@ -65,6 +76,7 @@ public:
 private:
     bool prepareFolder(QString *kwin);
     bool startBus();
+    bool startHost();
     bool startKWin(const QString &kwin, QSize logical);
     bool waitUntilReady();
     static void stopProcess(std::unique_ptr<QProcess> &process);
@@ -72,6 +84,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     SessionBus bus_;
     std::unique_ptr<QProcess> kwin_;
+    std::unique_ptr<XvfbServer> host_; // KWin 6's X server
     QTemporaryFile log_;
     QString waylandSocket_;
     QString busAddress_;
