@@ -241,10 +241,15 @@ void InstallTest::debianPackage()
     // The libraries it links, and the toolkit version whose private interface it uses.
     QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Depends")}, &output), 0);
     const QString depends = output.trimmed();
+    // Debian 13 renamed the libraries of its 64-bit time transition ("t64").
+    const QSet<QString> names = dependencyNames(depends);
     for (const char *dependency : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libxcb1", "libwayland-client0", "libc6"})
-        QVERIFY2(dependencyNames(depends).contains(QLatin1String(dependency)), qPrintable(dependency + (": " + depends)));
-    const QString abi = QStringLiteral("qt6-base-abi (= %1)").arg(QLatin1String(QT_VERSION_STR));
-    QVERIFY2(depends.contains(abi), qPrintable(abi + QStringLiteral(": ") + depends));
+        QVERIFY2(names.contains(QLatin1String(dependency)) || names.contains(QLatin1String(dependency) + QLatin1String("t64")),
+                 qPrintable(dependency + (": " + depends)));
+    // Debian 12 calls the toolkit's binary interface qt6-base-abi, Debian 13 qt6-base-private-abi.
+    const QRegularExpression abi(
+        QStringLiteral(R"(\bqt6-base(-private)?-abi \(= %1\))").arg(QRegularExpression::escape(QLatin1String(QT_VERSION_STR))));
+    QVERIFY2(depends.contains(abi), qPrintable(abi.pattern() + QStringLiteral(": ") + depends));
 
     // Every package the running program loads a plugin or a font face from,
     // on X11 here and on Wayland through the Wayland platform plugin, is a
@@ -326,8 +331,17 @@ void InstallTest::hardenedProgram()
 
     const QString hardeningCheck = tool("hardening-check", "devscripts");
     QVERIFY(!hardeningCheck.isEmpty());
-    const int verdict = run(hardeningCheck, {QStringLiteral("--nocfprotection"), tree.filePath(QStringLiteral("usr/bin/velmora"))},
-                            &output);
+    // Control-flow protection is checked below; Debian 13's hardening-check
+    // also asks for AArch64's branch protection, which no amd64 program has
+    // (x86's counterpart is the control-flow protection), and is told so
+    // where it knows the option.
+    QStringList options{QStringLiteral("--nocfprotection")};
+    run(hardeningCheck, {QStringLiteral("--help")}, &output);
+#if !defined(__aarch64__)
+    if (output.contains(QLatin1String("--nobranchprotection")))
+        options << QStringLiteral("--nobranchprotection");
+#endif
+    const int verdict = run(hardeningCheck, options << tree.filePath(QStringLiteral("usr/bin/velmora")), &output);
     QVERIFY2(verdict == 0, qPrintable(output));
     for (const char *feature : {"Position Independent Executable", "Stack protected", "Fortify Source functions",
                                 "Read-only relocations", "Immediate binding"})
