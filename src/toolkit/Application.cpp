@@ -1,5 +1,6 @@
 #include "toolkit/Application.h"
 
+#include "toolkit/DisplayServer.h"
 #include "toolkit/ErrorReport.h"
 #include "toolkit/FontConfiguration.h"
 #include "toolkit/ScreenPresenter.h"
@@ -69,11 +70,16 @@ void Application::prepareExactPixels()
     // full-screen and shown until the program ends, so the check is off.
     qputenv("QT_WAYLAND_FRAME_CALLBACK_TIMEOUT", "0");
     // The program owns the rounding policy, whatever the environment says
-    // (the variable would override the call): with Floor the toolkit makes
-    // no fractional-scale object for a window, and the program follows the
-    // compositor's preferred scale through one of its own (SurfaceScale).
+    // (the variable would override the call). Up to Qt 6.4 it is Floor: the
+    // toolkit then makes no fractional-scale object for a window, and the
+    // program follows the compositor's preferred scale through one of its
+    // own (SurfaceScale). From Qt 6.5 on it is PassThrough, under which the
+    // toolkit follows that scale itself (ScreenScale.h); the program then
+    // makes no such object, as a second one would be a protocol error.
     qunsetenv("QT_SCALE_FACTOR_ROUNDING_POLICY");
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(DisplayServer::toolkitScalesFractionally
+                                                             ? Qt::HighDpiScaleFactorRoundingPolicy::PassThrough
+                                                             : Qt::HighDpiScaleFactorRoundingPolicy::Floor);
 }
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)

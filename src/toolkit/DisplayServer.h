@@ -2,6 +2,8 @@
 // The display server the application talks to, for the few places in the
 // toolkit that must reach it directly: drawing sent while an event handler
 // still runs, the pointer, and full screen on Wayland.
+#include <QtGlobal>
+
 struct xcb_connection_t;
 struct wl_display;
 class QScreen;
@@ -27,5 +29,10 @@ void sync();
 // The scale the display server itself applies to `screen`: 1 on X11, the
 // output's buffer scale on Wayland.
 double platformScale(const QScreen *screen);
+
+// Whether the toolkit's Wayland plugin shows a window at a fractional output
+// scale by itself, through a fractional-scale object and a viewport of its
+// own on the window's surface: from Qt 6.5 on (see ScreenScale.h).
+constexpr bool toolkitScalesFractionally = QT_VERSION >= QT_VERSION_CHECK(6, 5, 0);
 
 } // namespace DisplayServer

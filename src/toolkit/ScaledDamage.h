@@ -22,3 +22,12 @@
 // `changed`, in device pixels of a buffer of `device` size shown at `logical`
 // size, as the damage to send for it (within the buffer).
 QRect scaledDamage(const QRect &changed, QSize device, QSize logical);
+
+// `changed`, in device pixels of a window of `device` size that the toolkit
+// reports to the compositor in `logical` pixels, grown outward to the common
+// lines (within the window). The toolkit converts a repainted area to the
+// logical pixels, rounding its position and its size each to the nearest
+// pixel, and back to device pixels, rounding outward: exact on those lines
+// only. Elsewhere an edge column or row can drop out of the area reported,
+// and the compositor keeps showing what it showed there before.
+QRect onCommonLines(const QRect &changed, QSize device, QSize logical);

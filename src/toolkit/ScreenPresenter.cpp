@@ -1,6 +1,7 @@
 #include "toolkit/ScreenPresenter.h"
 
 #include "toolkit/DisplayServer.h"
+#include "toolkit/ScaledDamage.h"
 #include "toolkit/ScreenScale.h"
 #include "toolkit/SurfaceScale.h"
 #include "toolkit/ViewportSurface.h"
@@ -22,21 +23,21 @@ struct wl_surface;
 
 namespace {
 
-// The rectangle grown outward to whole pixels of the display server's own
-// coordinates. On a Wayland output at scale 2 the toolkit reports a repainted
-// area to the compositor in the output's logical pixels, rounding each edge;
-// an area that starts or ends at an odd device pixel would lose its edge
-// column or row there, and the compositor would keep showing what it showed
-// before.
-QRect alignedToPlatformPixels(const QRect &rect, const QWidget *window)
+// The rectangle grown outward to where the window's device pixels and the
+// display server's own coordinates share their edges (onCommonLines). The
+// toolkit reports a repainted area to a Wayland compositor in the output's
+// logical pixels, rounding each edge: at scale 2 an area that starts or ends
+// at an odd device pixel would lose its edge column or row there, at 1.75 any
+// edge off the lines 7 device pixels apart may, and the compositor would keep
+// showing what it showed before.
+QRect onServerPixels(const QRect &rect, const QWidget *window)
 {
-    const int grid = int(std::lround(DisplayServer::platformScale(window->screen())));
-    if (grid <= 1 || rect.isEmpty())
+    const double scale = ScreenScale::deviceScale(window->screen());
+    if (scale <= 1 || rect.isEmpty())
         return rect;
-    auto down = [grid](int v) { return v >= 0 ? v / grid * grid : -((-v + grid - 1) / grid * grid); };
-    auto up = [&](int v) { return -down(-v); };
-    return QRect(QPoint(down(rect.left()), down(rect.top())),
-                 QPoint(up(rect.right() + 1) - 1, up(rect.bottom() + 1) - 1));
+    const QSize device = window->size();
+    const QSize logical(int(std::lround(device.width() / scale)), int(std::lround(device.height() / scale)));
+    return onCommonLines(rect, device, logical);
 }
 
 // The presenters whose windows draw through a viewport, by window.
@@ -101,7 +102,7 @@ void ScreenPresenter::present(bool whileDrawing)
     if (viewport_)
         presentThroughViewport(QRegion(unpresented_) + std::exchange(changed_, QRegion()), whileDrawing);
     else if (!unpresented_.isEmpty() && window_->isVisible())
-        window_->repaint(alignedToPlatformPixels(unpresented_, window_));
+        window_->repaint(onServerPixels(unpresented_, window_));
     unpresented_ = QRect();
     DisplayServer::flush();
     lastSent_ = Clock::now();
@@ -137,7 +138,7 @@ void ScreenPresenter::refresh()
     if (viewport_)
         presentThroughViewport(stale_ | unpresented_);
     else
-        window_->update(alignedToPlatformPixels(stale_ | unpresented_, window_));
+        window_->update(onServerPixels(stale_ | unpresented_, window_));
     stale_ = QRect();
     unpresented_ = QRect();
 }
@@ -156,7 +157,7 @@ void ScreenPresenter::windowShown()
     auto *surface = static_cast<wl_surface *>(native->nativeResourceForWindow("surface", window));
     if (!surface)
         return;
-    if (!surfaceScale_) {
+    if (!surfaceScale_ && !DisplayServer::toolkitScalesFractionally) {
         // Applied from the event loop: a new scale may make the window anew,
         // and with it this follower.
         surfaceScale_ = SurfaceScale::follow(surface, [this](double scale) {

@@ -131,7 +131,8 @@ void ScreenScale::setFullScreenSize(QScreen *screen, QSize size)
 
 bool ScreenScale::needsViewport(const QScreen *screen)
 {
-    return screen && std::abs(deviceScale(screen) - DisplayServer::platformScale(screen)) >= kSameScale;
+    return !DisplayServer::toolkitScalesFractionally && screen &&
+           std::abs(deviceScale(screen) - DisplayServer::platformScale(screen)) >= kSameScale;
 }
 
 double ScreenScale::deviceScale(const QScreen *screen)
@@ -174,6 +175,7 @@ void ScreenScale::checkDevicePixels(const QWindow *window)
 {
     static PlatformWarning scaled("a window has a device-pixel ratio other than 1 after the screen factor was set; "
                                   "patterns are drawn scaled");
-    if (window && !qFuzzyCompare(window->devicePixelRatio(), 1.0) && !needsViewport(window->screen()))
+    if (window && !qFuzzyCompare(window->devicePixelRatio(), 1.0) && !needsViewport(window->screen()) &&
+        !DisplayServer::toolkitScalesFractionally)
         scaled.say();
 }

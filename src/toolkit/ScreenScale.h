@@ -19,6 +19,16 @@
 // ViewportSurface instead (see needsViewport). A compositor without
 // viewports keeps the whole scale, and says so once on stderr.
 //
+// From Qt 6.5 on the toolkit's Wayland plugin follows a fractional scale
+// itself (DisplayServer::toolkitScalesFractionally): under the PassThrough
+// rounding policy it asks for each window surface's preferred scale and
+// shows its buffers through a viewport of its own, and Qt 6.8 puts a
+// viewport on every window surface whatever the policy. A second fractional-scale object or viewport
+// on that surface is a protocol error that ends the connection, so there the
+// program makes neither: it chooses the scale and sets the factor as below,
+// and the toolkit's own buffers, at the window's device size, are the
+// picture on the screen.
+//
 // The flow, from a window shown to the window made anew at a new scale:
 //  1. TForm shows the window full screen and calls
 //     ScreenPresenter::windowShown, which follows the compositor's preferred
@@ -66,7 +76,8 @@ void setPreferredScale(QScreen *screen, double scale);
 // window's buffer pixels are device pixels.
 void setFullScreenSize(QScreen *screen, QSize size);
 // Whether windows on `screen` show their pixels through a ViewportSurface: the
-// screen's exact scale is fractional and the compositor offers viewports.
+// screen's exact scale is fractional, the compositor offers viewports, and
+// the toolkit does not show such a scale itself.
 bool needsViewport(const QScreen *screen);
 // Device pixels per unit of the display server's own coordinates on
 // `screen`: 1 on X11, the output's exact scale on Wayland.

@@ -209,6 +209,10 @@ QStringList WaylandOutputs::missingForViewport() const
         missing << QStringLiteral("wl_shm");
     if (!viewporter_)
         missing << QStringLiteral("wp_viewporter");
+    // The toolkit that shows fractional scales itself learns them only from
+    // the surface's preferred scale.
+    if (DisplayServer::toolkitScalesFractionally && !fractionalScaleManager_)
+        missing << QStringLiteral("wp_fractional_scale_manager_v1");
     return missing;
 }
 

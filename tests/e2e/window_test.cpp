@@ -60,6 +60,61 @@ QList<qint64> mappedBuffers(qint64 pid, QLatin1String name)
     return sizes;
 }
 
+// The program's full-size buffers, of the device size or more, as it tours
+// the launcher, the black box test and the launcher again: the toolkit's
+// (memfd "wayland-shm") and its own for a viewport ("velmora-viewport").
+// How many of the program's own buffers stay once the window is at rest: the
+// one on the screen and one to draw the next change into.
+constexpr int kOwnBuffersAtRest = 2;
+
+struct BufferCounts {
+    int toolkitAtStart = 0;
+    int ownWhileDrawing = 0;
+    int toolkitAfter = 0;
+    int ownAtRest = 0;
+    int toolkitMost = 0;
+};
+
+std::optional<BufferCounts> countBuffers(QSize screen, int dpi, QString *error)
+{
+    constexpr qint64 kBytesPerPixel = 4;
+    const qint64 deviceBytes = screen.width() * screen.height() * kBytesPerPixel;
+    const auto fullSize = [&](qint64 pid, QLatin1String name) {
+        const QList<qint64> sizes = mappedBuffers(pid, name);
+        return int(std::count_if(sizes.cbegin(), sizes.cend(), [&](qint64 size) { return size >= deviceBytes; }));
+    };
+    const QLatin1String toolkit("wayland-shm");
+    const QLatin1String own("velmora-viewport");
+
+    BufferCounts counts;
+    Session s;
+    if (!s.start({screen, dpi}))
+        return (*error = s.errorString(), std::nullopt);
+    s.client.move(0, 0);
+    const QImage launcher = waitForLauncher(s);
+    if (launcher.isNull())
+        return (*error = QStringLiteral("the launcher did not show"), std::nullopt);
+    const qint64 pid = s.app.pid();
+    counts.toolkitAtStart = fullSize(pid, toolkit);
+
+    const QImage box = TestSupport::expectedFrames(screen, kWhite, kBlack);
+    s.client.click(thumbnailCentre(screen, thumbnailAt("imgBoxBlack")));
+    if (!s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, box).isEmpty(); }, kDrawTimeoutMs))
+        return (*error = imageMismatch(s.client.lastGrab(), box), std::nullopt);
+    counts.ownWhileDrawing = fullSize(pid, own);
+    counts.toolkitMost = fullSize(pid, toolkit);
+    s.client.singleClick(QPoint(screen.width() / 2, screen.height() / 2));
+    s.client.move(0, 0);
+    if (!s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); }))
+        return (*error = imageMismatch(s.client.lastGrab(), launcher), std::nullopt);
+    counts.toolkitAfter = fullSize(pid, toolkit);
+    counts.toolkitMost = std::max(counts.toolkitMost, counts.toolkitAfter);
+    // The spare buffers go a while after the last picture.
+    waitFor([&] { return fullSize(pid, own) <= kOwnBuffersAtRest; });
+    counts.ownAtRest = fullSize(pid, own);
+    return counts;
+}
+
 } // namespace
 
 class WindowTest : public QObject {
@@ -172,43 +227,34 @@ void WindowTest::followsScaleChanges()
     }
 }
 
-// At scale 1.5 the toolkit draws nothing of the window at its own whole
-// scale 2, so it maps no buffer of that size; the program's own buffers,
-// of the device size, are at most four while a pattern is drawn and two
-// once the window is at rest (besides the one pixel its own surface shows).
+// Up to Qt 6.4, at scale 1.5 the toolkit draws nothing of the window at its
+// own whole scale 2, so it maps no buffer of that size; the program's own
+// buffers, of the device size, are at most four while a pattern is drawn and
+// two once the window is at rest. From Qt 6.5 on the toolkit's own buffers,
+// of the device size, are the picture on the screen: the program keeps none
+// of its own, and the toolkit no more than for the same device size at
+// scale 1.
 void WindowTest::buffersAtFractionalScale()
 {
     const QSize screen(1536, 1152);
     constexpr int kDpi = 144;
     if (backendFromEnvironment() == Backend::X11 || !refusal({screen, kDpi}).isEmpty())
         QSKIP("needs a Wayland output of scale 1.5");
-    constexpr qint64 kBytesPerPixel = 4;
-    const qint64 deviceBytes = screen.width() * screen.height() * kBytesPerPixel;
-    const auto fullSize = [&](const QList<qint64> &sizes) {
-        return std::count_if(sizes.cbegin(), sizes.cend(), [&](qint64 size) { return size >= deviceBytes; });
-    };
-    const QLatin1String toolkit("wayland-shm");
-    const QLatin1String own("velmora-viewport");
-
-    Session s;
-    QVERIFY2(s.start({screen, kDpi}), qPrintable(s.errorString()));
-    s.client.move(0, 0);
-    const QImage launcher = waitForLauncher(s);
-    QVERIFY2(!launcher.isNull(), "the launcher did not show");
-    QCOMPARE(fullSize(mappedBuffers(s.app.pid(), toolkit)), 0);
-
-    const QImage box = TestSupport::expectedFrames(screen, kWhite, kBlack);
-    s.client.click(thumbnailCentre(screen, thumbnailAt("imgBoxBlack")));
-    QVERIFY2(s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, box).isEmpty(); }, kDrawTimeoutMs),
-             qPrintable(imageMismatch(s.client.lastGrab(), box)));
-    QCOMPARE_LE(fullSize(mappedBuffers(s.app.pid(), own)), 4);
-    s.client.singleClick(QPoint(screen.width() / 2, screen.height() / 2));
-    s.client.move(0, 0);
-    QVERIFY2(s.client.waitUntil([&](const QImage &i) { return imageMismatch(i, launcher).isEmpty(); }),
-             qPrintable(imageMismatch(s.client.lastGrab(), launcher)));
-    QCOMPARE(fullSize(mappedBuffers(s.app.pid(), toolkit)), 0);
-    QVERIFY2(waitFor([&] { return fullSize(mappedBuffers(s.app.pid(), own)) == 2; }),
-             qPrintable(QStringLiteral("%1 buffers of its own at rest").arg(fullSize(mappedBuffers(s.app.pid(), own)))));
+    QString error;
+    const std::optional<BufferCounts> fractional = countBuffers(screen, kDpi, &error);
+    QVERIFY2(fractional, qPrintable(error));
+    if constexpr (QT_VERSION < QT_VERSION_CHECK(6, 5, 0)) {
+        QCOMPARE(fractional->toolkitAtStart, 0);
+        QCOMPARE_LE(fractional->ownWhileDrawing, 4);
+        QCOMPARE(fractional->toolkitAfter, 0);
+        QCOMPARE(fractional->ownAtRest, kOwnBuffersAtRest);
+    } else {
+        const std::optional<BufferCounts> whole = countBuffers(screen, kBaseDpi, &error);
+        QVERIFY2(whole, qPrintable(error));
+        QCOMPARE(fractional->ownWhileDrawing, 0);
+        QCOMPARE(fractional->ownAtRest, 0);
+        QCOMPARE_LE(fractional->toolkitMost, whole->toolkitMost);
+    }
 }
 
 VELMORA_TEST_MAIN(WindowTest)

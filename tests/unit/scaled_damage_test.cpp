@@ -1,6 +1,8 @@
 // Damage sent for a buffer shown through a viewport at a fractional scale
 // must reach the compositor's copy of the buffer whole, however the
-// compositor converts it.
+// compositor converts it; an area the toolkit repaints in a window laid out
+// in device pixels must reach the compositor whole after the toolkit's own
+// conversion to the output's logical pixels.
 //
 // The compositor modelled here converts buffer damage to logical pixels with
 // a single-precision matrix, rounding outward, and converts it back with
@@ -28,6 +30,49 @@ QRect copiedAfterRoundTrip(const QRect &damage, QSize device, QSize logical)
     return toDevice.mapRect(inLogical);
 }
 
+// The device rectangle the toolkit reports to the compositor for a repainted
+// `area`: converted to logical pixels with its position and its size each
+// rounded to the nearest pixel, as the toolkit scales a rectangle, and back
+// to device pixels rounded outward, within the window.
+QRect reportedAfterRoundTrip(const QRect &area, QSize device, QSize logical)
+{
+    const double sx = double(device.width()) / logical.width(), sy = double(device.height()) / logical.height();
+    const QRect inLogical(qRound(area.x() / sx), qRound(area.y() / sy), qRound(area.width() / sx),
+                          qRound(area.height() / sy));
+    return QRectF(inLogical.x() * sx, inLogical.y() * sy, inLogical.width() * sx, inLogical.height() * sy)
+               .toAlignedRect() &
+           QRect(QPoint(0, 0), device);
+}
+
+// Columns and rows of every width from 1 to 7 device pixels at every position
+// near the buffer's four borders and in its middle, frames shrinking from
+// the buffer's edges as the box test draws them, and the whole buffer.
+QList<QRect> changesAcross(QSize device)
+{
+    QList<QRect> changes;
+    for (int size = 1; size <= 7; ++size) {
+        for (int at = 0; at < 24; ++at) {
+            for (int from : {at, device.width() / 2 + at, device.width() - size - at})
+                changes << QRect(from, 0, size, device.height()) << QRect(from, 5, size, 9);
+            for (int from : {at, device.height() / 2 + at, device.height() - size - at})
+                changes << QRect(0, from, device.width(), size) << QRect(7, from, 11, size);
+        }
+    }
+    for (int inset = 0; inset < 40; inset += 4)
+        changes << QRect(QPoint(inset, inset - 2), QPoint(device.width() - 1, device.height() - inset + 1));
+    changes << QRect(QPoint(0, 0), device);
+    QList<QRect> within;
+    for (const QRect &change : changes)
+        if (const QRect changed = change & QRect(QPoint(0, 0), device); !changed.isEmpty())
+            within << changed;
+    return within;
+}
+
+QString described(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 // The most the damage may reach beyond a change on each side, in device
 // pixels: to the next line where logical and device pixel edges coincide,
 // with a pixel of room before it.
@@ -45,6 +90,8 @@ class ScaledDamageTest : public QObject {
 private slots:
     void reachesTheCopyWhole_data();
     void reachesTheCopyWhole();
+    void toolkitReportsItWhole_data() { reachesTheCopyWhole_data(); }
+    void toolkitReportsItWhole();
 };
 
 void ScaledDamageTest::reachesTheCopyWhole_data()
@@ -59,46 +106,47 @@ void ScaledDamageTest::reachesTheCopyWhole_data()
     QTest::newRow("sizes with no common line inside") << QSize(1001, 769) << QSize(1000, 640);
 }
 
-// Columns and rows of every width from 1 to 7 device pixels at every position
-// near the buffer's four borders (where a copy past the edge fails) and in
-// its middle, and the sweeps of the box test: a frame's columns up to the
-// right border. The damage covers the change and reaches no further than
-// the next common pixel edge: damaging the whole buffer would also reach the
-// copy, at the cost of a copy of all of it for every line drawn.
+// The damage covers the change and reaches no further than the next common
+// pixel edge: damaging the whole buffer would also reach the copy, at the
+// cost of a copy of all of it for every line drawn. Near the borders a copy
+// past the edge fails as a whole.
 void ScaledDamageTest::reachesTheCopyWhole()
 {
     QFETCH(QSize, device);
     QFETCH(QSize, logical);
-    QList<QRect> changes;
-    for (int size = 1; size <= 7; ++size) {
-        for (int at = 0; at < 24; ++at) {
-            for (int from : {at, device.width() / 2 + at, device.width() - size - at}) {
-                changes << QRect(from, 0, size, device.height()) << QRect(from, 5, size, 9);
-            }
-            for (int from : {at, device.height() / 2 + at, device.height() - size - at})
-                changes << QRect(0, from, device.width(), size) << QRect(7, from, 11, size);
-        }
-    }
-    for (int inset = 0; inset < 40; inset += 4)
-        changes << QRect(QPoint(inset, inset - 2), QPoint(device.width() - 1, device.height() - inset + 1));
-    changes << QRect(QPoint(0, 0), device);
-
     const QRect buffer(QPoint(0, 0), device);
-    for (const QRect &change : changes) {
-        const QRect changed = change & buffer;
-        if (changed.isEmpty())
-            continue;
+    for (const QRect &changed : changesAcross(device)) {
         const QRect damage = scaledDamage(changed, device, logical);
         const QRect copied = copiedAfterRoundTrip(damage, device, logical);
-        const QString where = QStringLiteral("change %1,%2 %3x%4: damage %5,%6 %7x%8, copied %9,%10 %11x%12")
-                                  .arg(changed.x()).arg(changed.y()).arg(changed.width()).arg(changed.height())
-                                  .arg(damage.x()).arg(damage.y()).arg(damage.width()).arg(damage.height())
-                                  .arg(copied.x()).arg(copied.y()).arg(copied.width()).arg(copied.height());
+        const QString where = QStringLiteral("change %1: damage %2, copied %3")
+                                  .arg(described(changed), described(damage), described(copied));
         QVERIFY2(buffer.contains(damage) && damage.contains(changed), qPrintable(where));
         QVERIFY2(changed.marginsAdded(mostGrowth(device, logical)).contains(damage), qPrintable(where));
         QVERIFY2(buffer.contains(copied), qPrintable(where));
         QVERIFY2(copied.contains(changed), qPrintable(where));
     }
+}
+
+// An area grown to the common lines reaches the compositor whole through the
+// toolkit's rounding, and grows no further than the next line. The area as
+// it is does not always: at any scale but 1 some edge column or row drops
+// out, which is the fault the growing mends.
+void ScaledDamageTest::toolkitReportsItWhole()
+{
+    QFETCH(QSize, device);
+    QFETCH(QSize, logical);
+    bool someLostUngrown = false;
+    for (const QRect &changed : changesAcross(device)) {
+        const QRect area = onCommonLines(changed, device, logical);
+        const QRect reported = reportedAfterRoundTrip(area, device, logical);
+        const QString where = QStringLiteral("change %1: area %2, reported %3")
+                                  .arg(described(changed), described(area), described(reported));
+        QVERIFY2(area.contains(changed), qPrintable(where));
+        QVERIFY2(changed.marginsAdded(mostGrowth(device, logical)).contains(area), qPrintable(where));
+        QVERIFY2(reported.contains(changed), qPrintable(where));
+        someLostUngrown |= !reportedAfterRoundTrip(changed, device, logical).contains(changed);
+    }
+    QCOMPARE(someLostUngrown, device != logical);
 }
 
 VELMORA_TEST_MAIN(ScaledDamageTest)
