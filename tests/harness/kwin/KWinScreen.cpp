@@ -8,6 +8,7 @@
 #include <QDBusPendingReply>
 #include <QDBusUnixFileDescriptor>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -15,6 +16,10 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+
+// Xlib last: its macros (None, Bool, Status, ...) would break Qt's headers.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 
 namespace Harness {
 
@@ -26,6 +31,12 @@ constexpr int kGrabTimeoutMs = 10000;
 // for more before it looks whether KWin has replied.
 constexpr size_t kChunkSize = 1 << 16;
 constexpr int kPipeWaitMs = 5;
+
+// A KWin in a window: it is read once no frame has come for two refresh
+// intervals of its output (60 Hz), or after the longest wait if it keeps
+// drawing.
+constexpr int kQuietMs = 34;
+constexpr int kMostQuietWaitMs = 500;
 
 constexpr const char *kService = "org.kde.KWin";
 constexpr const char *kPath = "/org/kde/KWin/ScreenShot2";
@@ -82,6 +93,10 @@ bool KWinScreen::open(const QString &busAddress, const QString &hostDisplay, QSi
 void KWinScreen::close()
 {
     connection_.close();
+    if (host_ && frames_)
+        XDamageDestroy(host_->xdisplay(), frames_);
+    frames_ = 0;
+    hostWindow_ = 0;
     host_.reset();
 }
 
@@ -95,13 +110,53 @@ QImage KWinScreen::grab() const
 QImage KWinScreen::grabFromHost() const
 {
     const QRect output(QPoint(0, 0), size_);
-    const auto windows = host_->topLevels();
-    if (!windows || std::none_of(windows->begin(), windows->end(),
-                                 [&](const TopLevel &w) { return w.geometry == output; })) {
-        error_ = QStringLiteral("KWin's window is not on its X server");
-        return {};
+    if (!hostWindow_) {
+        const auto windows = host_->topLevels();
+        const auto kwin = windows ? std::find_if(windows->begin(), windows->end(),
+                                                 [&](const TopLevel &w) { return w.geometry == output; })
+                                  : QList<TopLevel>::const_iterator();
+        if (!windows || kwin == windows->end()) {
+            error_ = QStringLiteral("KWin's window is not on its X server");
+            return {};
+        }
+        Display *d = host_->xdisplay();
+        int errorBase = 0;
+        if (!XDamageQueryExtension(d, &damageEventBase_, &errorBase)) {
+            error_ = QStringLiteral("KWin's X server lacks the Damage extension");
+            return {};
+        }
+        hostWindow_ = kwin->id;
+        frames_ = XDamageCreate(d, Window(hostWindow_), XDamageReportNonEmpty);
     }
+    waitForQuietHost();
     return host_->grab().copy(output);
+}
+
+// Each frame KWin draws damages its window; the damage is taken back after
+// each report, so the next frame reports again.
+void KWinScreen::waitForQuietHost() const
+{
+    Display *d = host_->xdisplay();
+    QElapsedTimer sinceFrame, waited;
+    sinceFrame.start();
+    waited.start();
+    XDamageSubtract(d, frames_, 0, 0);
+    XFlush(d);
+    while (sinceFrame.elapsed() < kQuietMs && waited.elapsed() < kMostQuietWaitMs) {
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, 1);
+        bool framed = false;
+        while (XPending(d)) {
+            XEvent event;
+            XNextEvent(d, &event);
+            framed |= event.type == damageEventBase_ + XDamageNotify;
+        }
+        if (framed) {
+            XDamageSubtract(d, frames_, 0, 0);
+            XFlush(d);
+            sinceFrame.restart();
+        }
+    }
 }
 
 // KWin writes the pixels from a thread of its own, and may do so before or

@@ -12,7 +12,10 @@
 // and its screenshot interface then does not exist. Such a KWin runs in a
 // window of an X server of its own (KWinServer), drawing each frame of its
 // output into that window; the read is then the window's pixels, read from
-// that X server, the pointer left out there too.
+// that X server, the pointer left out there too. KWin draws a frame there
+// at its output's refresh rate after each change, so a read first waits
+// until no frame has come for two refresh intervals: it then shows all KWin
+// had received, as KWin 5's screenshot does.
 #include "harness/BusConnection.h"
 #include "harness/x11/X11Client.h"
 
@@ -49,9 +52,14 @@ public:
 private:
     QImage grabFromBus() const;
     QImage grabFromHost() const;
+    void waitForQuietHost() const;
 
     BusConnection connection_;
     std::unique_ptr<X11Client> host_; // KWin in a window of its own X server
+    // Found by the first read: KWin's window there, an XDamage object on it.
+    mutable unsigned long hostWindow_ = 0;
+    mutable unsigned long frames_ = 0;
+    mutable int damageEventBase_ = 0;
     QSize size_;                      // the output's device pixels
     mutable QString error_;
 };
