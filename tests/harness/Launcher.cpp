@@ -71,10 +71,12 @@ QRect changedFrom(const QImage &screen, const QImage &launcher)
 
 std::optional<QPoint> okButtonOf(const QImage &screen, const QImage &launcher, const QRect &box, const Session &s)
 {
-    // How far a box's corners may be rounded, in pixels at 96 dpi: on GNOME
-    // the toolkit draws the box's frame itself, with rounded corners.
-    constexpr double kRoundedCorner = 4;
-    const int inset = int(std::ceil(kRoundedCorner * s.options().dpi / kBaseDpi));
+    // How far in from a box's edges its surface surely starts, in pixels at
+    // 96 dpi: on GNOME the toolkit draws the box's frame itself, with rounded
+    // corners, and Qt 6.8's frame has a bottom border of a few pixels, which
+    // at a fractional scale shows a row or two of the window beneath.
+    constexpr double kFrameInset = 6;
+    const int inset = int(std::ceil(kFrameInset * s.options().dpi / kBaseDpi));
     const QRect inner = box.adjusted(inset, inset, -inset, -inset);
     const QRgb surface = screen.pixel(inner.bottomLeft());
     for (const QPoint corner : {inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()})
