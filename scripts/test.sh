@@ -57,8 +57,12 @@ export VELMORA_PROGRAM_LOGS="$reports/program"
 # safe across fork (the C library's is): a child forked while another thread
 # holds its lock waits for that lock for good, and the program with it. So
 # the sanitized program is given a bus address that is refused at once.
-(cd "$build" && DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/velmora-session-bus VELMORA_BIN="$program" \
-  ctest --no-tests=error --output-on-failure -j "$(nproc)" -L '^sanitized$') || status=$?
+# Qt 6.8 asks the desktop portal for its settings version at start-up; with
+# no bus to answer, the call's watcher is still waiting when the program
+# ends, a leak of Qt's own that LeakSanitizer reports. The program uses no
+# portal, so the sanitized program asks none.
+(cd "$build" && DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/velmora-session-bus QT_NO_XDG_DESKTOP_PORTAL=1 \
+  VELMORA_BIN="$program" ctest --no-tests=error --output-on-failure -j "$(nproc)" -L '^sanitized$') || status=$?
 found=$( (compgen -G "$reports/asan.*" || true; grep -l -E 'runtime error:|Sanitizer' "$reports"/program/* 2>/dev/null || true) )
 if [ -n "$found" ]; then
   echo "test.sh: sanitizer reports:" >&2
