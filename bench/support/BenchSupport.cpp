@@ -40,7 +40,7 @@ constexpr struct {
 } kBackends[] = {
     {Harness::Backend::X11, "--backend=x11", "X11 (Xvfb)"},
     {Harness::Backend::Wayland, "--backend=wayland", "Wayland (sway, headless)"},
-    {Harness::Backend::KWin, "--backend=kwin", "Wayland (KWin, virtual output)"},
+    {Harness::Backend::KWin, "--backend=kwin", "Wayland (KWin)"},
 };
 
 } // namespace
