@@ -4,7 +4,9 @@
 # Debian 12 machine, Debian 12 on a Debian 13 one. It runs inside a root of
 # that release that release-root.sh makes from Debian's packages, with this
 # source tree mounted at /src and the build folders build-<release> and
-# build-<release>-sanitize beside the machine's own. Needs root.
+# build-<release>-sanitize beside the machine's own; the screens and program
+# output of failed end-to-end tests are kept in build-<release>/test-artifacts.
+# Needs root.
 #
 #   scripts/other-release.sh                        every test
 #   scripts/other-release.sh scripts/setup.sh       set up and build only
@@ -47,5 +49,6 @@ exec unshare --mount --pid --fork --kill-child --propagation private -- bash -eu
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
     ${CI:+CI="$CI"} \
     VELMORA_BUILD_DIR="/src/build-$other" VELMORA_SANITIZE_BUILD_DIR="/src/build-$other-sanitize" \
+    VELMORA_TEST_ARTIFACTS="/src/build-$other/test-artifacts" \
     bash -c "cd /src && exec \"\$@\"" bash "$@"
 ' bash "$release_root" "$root" "$other" "$@"
