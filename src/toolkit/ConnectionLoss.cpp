@@ -50,4 +50,3 @@ void ConnectionLoss::exitWith(int status)
     exitStatus = status;
     previousHandler = qInstallMessageHandler(handleMessage);
 }
-
