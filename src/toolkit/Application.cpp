@@ -3,7 +3,7 @@
 #include "toolkit/DisplayServer.h"
 #include "toolkit/ErrorReport.h"
 #include "toolkit/FontConfiguration.h"
-#include "toolkit/ScreenPresenter.h"
+#include "toolkit/ViewportPresenter.h"
 #include "toolkit/ScreenScale.h"
 
 #include <QMouseEvent>
@@ -25,7 +25,7 @@ bool isMouseEvent(QEvent::Type type)
 }
 
 // Events after which a control's parent looks different where the control
-// was or now is (ScreenPresenter::notePlaced).
+// was or now is (ViewportPresenter::notePlaced).
 bool changesLayout(QEvent::Type type)
 {
     return type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move || type == QEvent::Resize;
@@ -95,7 +95,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
     if (event->type() == QEvent::ToolTip)
         FontConfiguration::useSystem();
     else if (changesLayout(event->type()) && receiver->isWidgetType())
-        ScreenPresenter::notePlaced(static_cast<QWidget *>(receiver));
+        ViewportPresenter::notePlaced(static_cast<QWidget *>(receiver));
     else if (isMouseEvent(event->type()) && receiver->isWindowType())
         toPixelCorner(static_cast<QMouseEvent *>(event));
     try {

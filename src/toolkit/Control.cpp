@@ -2,7 +2,7 @@
 
 #include "toolkit/ErrorReport.h"
 #include "toolkit/ColorHolder.h"
-#include "toolkit/ScreenPresenter.h"
+#include "toolkit/ViewportPresenter.h"
 
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -22,7 +22,7 @@ TColor TControl::parentColor() const
 void TControl::changed()
 {
     update();
-    ScreenPresenter::noteChanged(this, rect());
+    ViewportPresenter::noteChanged(this, rect());
 }
 
 // Every mouse event is accepted here, so none travels on to the parent: a press

@@ -4,6 +4,7 @@
 #include "toolkit/ErrorReport.h"
 #include "toolkit/Panel.h"
 #include "toolkit/ScreenPresenter.h"
+#include "toolkit/ViewportPresenter.h"
 #include "toolkit/ScreenScale.h"
 #include "toolkit/WaylandShell.h"
 
@@ -41,7 +42,7 @@ void TForm::setColor(TColor color)
     if (!surface_.isNull())
         surface_.fill(colorToRgb(color));
     update();
-    ScreenPresenter::noteChanged(this, rect());
+    ViewportPresenter::noteChanged(this, rect());
 }
 
 // A new surface, of the client size, is all background colour. Its rows are

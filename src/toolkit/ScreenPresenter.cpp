@@ -4,10 +4,9 @@
 #include "toolkit/ScaledDamage.h"
 #include "toolkit/ScreenScale.h"
 #include "toolkit/SurfaceScale.h"
-#include "toolkit/ViewportSurface.h"
+#include "toolkit/ViewportPresenter.h"
 
 #include <QGuiApplication>
-#include <QHash>
 #include <QMetaObject>
 #include <QPointer>
 #include <QScreen>
@@ -40,24 +39,9 @@ QRect onServerPixels(const QRect &rect, const QWidget *window)
     return onCommonLines(rect, device, logical);
 }
 
-// The presenters whose windows draw through a viewport, by window.
-QHash<const QWidget *, ScreenPresenter *> &drawingThroughViewport()
-{
-    static QHash<const QWidget *, ScreenPresenter *> presenters;
-    return presenters;
-}
-
 } // namespace
 
-ScreenPresenter::ScreenPresenter(QWidget *window) : window_(window), direct_(window)
-{
-    restTimer_.setSingleShot(true);
-    restTimer_.setInterval(kRestAfter);
-    QObject::connect(&restTimer_, &QTimer::timeout, window_, [this] {
-        if (viewport_)
-            viewport_->releaseSpareBuffers();
-    });
-}
+ScreenPresenter::ScreenPresenter(QWidget *window) : window_(window), direct_(window) {}
 
 ScreenPresenter::~ScreenPresenter()
 {
@@ -78,7 +62,7 @@ void ScreenPresenter::presentFill(const QRect &rect, QRgb rgb)
             lastSent_ = Clock::now();
         }
         stale_ |= rect;
-        scheduleRefresh();
+        refreshed_.request();
         return;
     }
     presentImage(rect);
@@ -87,7 +71,7 @@ void ScreenPresenter::presentFill(const QRect &rect, QRgb rgb)
 void ScreenPresenter::presentImage(const QRect &rect)
 {
     unpresented_ |= rect;
-    scheduleRefresh();
+    refreshed_.request();
     if (presentDue())
         present(true);
 }
@@ -100,34 +84,12 @@ void ScreenPresenter::presentNow()
 void ScreenPresenter::present(bool whileDrawing)
 {
     if (viewport_)
-        presentThroughViewport(QRegion(unpresented_) + std::exchange(changed_, QRegion()), whileDrawing);
+        viewport_->present(unpresented_, whileDrawing);
     else if (!unpresented_.isEmpty() && window_->isVisible())
         window_->repaint(onServerPixels(unpresented_, window_));
     unpresented_ = QRect();
     DisplayServer::flush();
     lastSent_ = Clock::now();
-}
-
-// Runs `step` from the event loop, once however often it is asked for
-// before then; `queued` says it is asked for. The window, which owns the
-// presenter, is the call's context: if it goes first, so does the call.
-void ScreenPresenter::queueOnce(bool &queued, void (ScreenPresenter::*step)())
-{
-    if (queued)
-        return;
-    queued = true;
-    QMetaObject::invokeMethod(
-        window_,
-        [this, &queued, step] {
-            queued = false;
-            (this->*step)();
-        },
-        Qt::QueuedConnection);
-}
-
-void ScreenPresenter::scheduleRefresh()
-{
-    queueOnce(refreshQueued_, &ScreenPresenter::refresh);
 }
 
 // Once the drawing handler has returned, whatever was not yet repainted is,
@@ -136,7 +98,7 @@ void ScreenPresenter::scheduleRefresh()
 void ScreenPresenter::refresh()
 {
     if (viewport_)
-        presentThroughViewport(stale_ | unpresented_);
+        viewport_->present(stale_ | unpresented_, false);
     else
         window_->update(onServerPixels(stale_ | unpresented_, window_));
     stale_ = QRect();
@@ -166,24 +128,14 @@ void ScreenPresenter::windowShown()
                 qApp, [screen, scale] { ScreenScale::setPreferredScale(screen, scale); }, Qt::QueuedConnection);
         });
     }
-    if (!viewport_ && ScreenScale::needsViewport(window_->screen())) {
-        viewport_ = ViewportSurface::create(surface);
-        if (!viewport_)
-            return;
-        drawingThroughViewport().insert(window_, this);
-        // The toolkit paints nothing of the window from now on, and so holds
-        // no buffer of it: the window's updates are off (which also keeps the
-        // first expose from drawing it). Only the window's own: the toolkit's
-        // setUpdatesEnabled() would turn off every control's too, and
-        // QWidget::render() leaves out controls whose updates are off.
-        window_->setAttribute(Qt::WA_UpdatesDisabled);
-    }
+    if (!viewport_ && ScreenScale::needsViewport(window_->screen()))
+        viewport_ = ViewportPresenter::take(window_, surface);
 }
 
 void ScreenPresenter::windowExposed()
 {
     if (viewport_)
-        queueOnce(configureQueued_, &ScreenPresenter::applyConfigure);
+        viewport_->configured();
 }
 
 void ScreenPresenter::windowConfigured()
@@ -191,7 +143,7 @@ void ScreenPresenter::windowConfigured()
     // The configure is acknowledged before the toolkit tells of it; the
     // window's picture is committed at its new size after that.
     if (viewport_)
-        queueOnce(configureQueued_, &ScreenPresenter::applyConfigure);
+        viewport_->configured();
     const QWindow *window = window_->windowHandle();
     if (DisplayServer::kind() != DisplayServer::Kind::Wayland || !window || !window->handle() ||
         !(window->windowStates() & Qt::WindowFullScreen))
@@ -206,91 +158,6 @@ void ScreenPresenter::windowConfigured()
 
 void ScreenPresenter::windowSurfaceGone()
 {
-    drawingThroughViewport().remove(window_);
-    if (viewport_) {
-        window_->setAttribute(Qt::WA_UpdatesDisabled, false);
-        window_->update();
-    }
     viewport_.reset();
     surfaceScale_.reset();
-    changed_ = QRegion();
-}
-
-// The compositor waits for a commit after each configure (sway shows the
-// window's new state only then): the whole window is presented.
-void ScreenPresenter::applyConfigure()
-{
-    if (!viewport_)
-        return;
-    viewport_->configured();
-    presentThroughViewport(window_->rect());
-    lastSent_ = Clock::now();
-}
-
-void ScreenPresenter::presentThroughViewport(const QRegion &region, bool whileDrawing)
-{
-    const QWindow *window = window_->windowHandle();
-    if (!viewport_ || (region.isEmpty() && !viewport_->hasSkipped()) || !window || !window->handle())
-        return;
-    viewport_->present(window_, region, window->handle()->geometry().size(),
-                       whileDrawing ? ViewportSurface::Pacing::OncePerFrame : ViewportSurface::Pacing::Now);
-    restTimer_.start();
-    if (viewport_->wantsAnotherBuffer())
-        queueOnce(bufferQueued_, &ScreenPresenter::addViewportBuffer);
-    // Whatever waits for a buffer goes out once the compositor releases
-    // one; while a pattern is drawn, its next present takes it along.
-    if (!whileDrawing && viewport_->hasSkipped() && !skippedPresentQueued_) {
-        skippedPresentQueued_ = true;
-        QTimer::singleShot(kPresentInterval, window_, [this] {
-            skippedPresentQueued_ = false;
-            presentSkipped();
-        });
-    }
-}
-
-void ScreenPresenter::presentSkipped()
-{
-    presentThroughViewport(QRegion());
-    DisplayServer::flush();
-}
-
-// From the event loop: the compositor held every buffer at the last present.
-void ScreenPresenter::addViewportBuffer()
-{
-    if (!viewport_)
-        return;
-    viewport_->addBuffer(window_);
-}
-
-void ScreenPresenter::noteChanged(const QWidget *widget, const QRegion &region)
-{
-    if (drawingThroughViewport().isEmpty() || !widget)
-        return;
-    const QWidget *top = widget->window();
-    if (ScreenPresenter *presenter = drawingThroughViewport().value(top)) {
-        presenter->changed_ += region.translated(widget->mapTo(top, QPoint(0, 0)));
-        presenter->scheduleChangedPresent();
-    }
-}
-
-void ScreenPresenter::notePlaced(QWidget *widget)
-{
-    if (drawingThroughViewport().isEmpty() || widget->isWindow() ||
-        !drawingThroughViewport().contains(widget->window()))
-        return;
-    widget->setAttribute(Qt::WA_UpdatesDisabled, false);
-    noteChanged(widget->parentWidget(), widget->parentWidget()->rect());
-}
-
-// What changed reaches the viewport once everything due has been noted:
-// changes come one widget at a time.
-void ScreenPresenter::scheduleChangedPresent()
-{
-    queueOnce(changedPresentQueued_, &ScreenPresenter::presentChanged);
-}
-
-void ScreenPresenter::presentChanged()
-{
-    presentThroughViewport(std::exchange(changed_, QRegion()));
-    DisplayServer::flush();
 }

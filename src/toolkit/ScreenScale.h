@@ -33,7 +33,7 @@
 //  1. TForm shows the window full screen and calls
 //     ScreenPresenter::windowShown, which follows the compositor's preferred
 //     scale for the window's surface (SurfaceScale) and, where needsViewport
-//     says so, takes the surface over for a ViewportSurface.
+//     says so, takes the surface over for a ViewportPresenter.
 //  2. Each preferred scale the compositor sends reaches setPreferredScale
 //     from the event loop; each configure of the window (TForm::resizeEvent
 //     and changeEvent, then ScreenPresenter::windowConfigured) reaches

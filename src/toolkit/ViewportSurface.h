@@ -6,7 +6,7 @@
 // whole number, and the compositor shrinks that picture onto the device
 // pixels. A ViewportSurface takes the window's own surface over instead:
 // the toolkit draws nothing there (the window's updates are off, see
-// ScreenPresenter), and the surface carries buffers of the window's size in
+// ViewportPresenter), and the surface carries buffers of the window's size in
 // device pixels, attached at buffer scale 1, which a viewport shows at the
 // window's logical size, so the compositor places every buffer pixel on one
 // device pixel. Input comes to the surface as before.
