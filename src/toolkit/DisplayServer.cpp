@@ -65,8 +65,8 @@ void DisplayServer::sync()
     }
 }
 
-double DisplayServer::platformScale(const QScreen *screen)
+Scale DisplayServer::wholeScale(const QScreen *screen)
 {
     const QPlatformScreen *platform = screen ? screen->handle() : nullptr;
-    return platform ? platform->devicePixelRatio() : 1.0;
+    return Scale(platform ? platform->devicePixelRatio() : 1.0);
 }

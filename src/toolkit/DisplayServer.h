@@ -2,6 +2,8 @@
 // The display server the application talks to, for the few places in the
 // toolkit that must reach it directly: drawing sent while an event handler
 // still runs, the pointer, and full screen on Wayland.
+#include "toolkit/Scale.h"
+
 #include <QtGlobal>
 
 struct xcb_connection_t;
@@ -26,9 +28,10 @@ void flush();
 // Sends everything queued and waits until the display server has handled it.
 void sync();
 
-// The scale the display server itself applies to `screen`: 1 on X11, the
-// output's buffer scale on Wayland.
-double platformScale(const QScreen *screen);
+// The scale the display server itself applies to `screen`, which the
+// toolkit lays windows out for: 1 on X11, the output's whole scale on
+// Wayland (a fractional one rounded up).
+Scale wholeScale(const QScreen *screen);
 
 // Whether the toolkit's Wayland plugin shows a window at a fractional output
 // scale by itself, through a fractional-scale object and a viewport of its

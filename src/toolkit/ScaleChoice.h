@@ -17,7 +17,7 @@
 // logical size where it agrees with the whole scale, then the whole scale.
 // A pure function, so that what each compositor reports can be checked in a
 // table without one.
-#include "toolkit/SurfaceScale.h"
+#include "toolkit/Scale.h"
 
 #include <QSize>
 #include <QString>
@@ -26,7 +26,7 @@
 
 struct ScaleReports {
     // wp_fractional_scale_v1.preferred_scale for the window's surface.
-    std::optional<double> surfaceScale;
+    std::optional<Scale> surfaceScale;
     // wl_surface.preferred_buffer_scale for the window's surface; 0 when not told.
     int surfaceBufferScale = 0;
     // The size the window was configured with while full screen, in the
@@ -43,15 +43,10 @@ struct ScaleReports {
 };
 
 struct ScaleChoice {
-    double scale = 1;
+    Scale scale;
     // Which reports disagree with the choice, as part of a sentence; empty
     // when all that were told agree.
     QString disagreement;
 };
-
-// Scales closer than this are one: half of the smallest step of the
-// fractional-scale protocol (1/120), which also covers a mode over a
-// logical size rounded to a whole pixel.
-inline constexpr double kSameScale = 0.5 / SurfaceScale::kDenominator;
 
 ScaleChoice chooseScale(const ScaleReports &reports);

@@ -31,7 +31,7 @@ namespace {
 // showing what it showed before.
 QRect onServerPixels(const QRect &rect, const QWidget *window)
 {
-    const double scale = ScreenScale::deviceScale(window->screen());
+    const double scale = ScreenScale::exactScale(window->screen()).factor();
     if (scale <= 1 || rect.isEmpty())
         return rect;
     const QSize device = window->size();
@@ -122,10 +122,10 @@ void ScreenPresenter::windowShown()
     if (!surfaceScale_ && !DisplayServer::toolkitScalesFractionally) {
         // Applied from the event loop: a new scale may make the window anew,
         // and with it this follower.
-        surfaceScale_ = SurfaceScale::follow(surface, [this](double scale) {
+        surfaceScale_ = SurfaceScale::follow(surface, [this](Scale scale) {
             QPointer<QScreen> screen(window_->screen());
             QMetaObject::invokeMethod(
-                qApp, [screen, scale] { ScreenScale::setPreferredScale(screen, scale); }, Qt::QueuedConnection);
+                qApp, [screen, scale] { ScreenScale::setSurfaceScale(screen, scale); }, Qt::QueuedConnection);
         });
     }
     if (!viewport_ && ScreenScale::needsViewport(window_->screen()))

@@ -28,9 +28,9 @@ constexpr int kBaseDotsPerInch = 96;
 
 // What is known of each screen, on the main thread.
 struct ScreenState {
-    std::optional<double> preferred; // from the compositor, for a window's surface
-    QSize fullScreenSize;            // a full-screen window's configured size there
-    double target = 1;               // device pixels per logical pixel in effect
+    std::optional<Scale> surfaceScale; // the compositor's preferred scale for a window's surface there
+    QSize fullScreenSize;              // a full-screen window's configured size there
+    Scale exactScale;                  // the scale widgets there are laid out for
 };
 
 QHash<const QScreen *, ScreenState> &states()
@@ -40,32 +40,32 @@ QHash<const QScreen *, ScreenState> &states()
 }
 
 // Says once for each different disagreement among the compositor's reports.
-void sayDisagreement(const QString &disagreement, double chosen)
+void sayDisagreement(const QString &disagreement, Scale chosen)
 {
     static QSet<QString> said;
     if (disagreement.isEmpty() || said.contains(disagreement))
         return;
     said.insert(disagreement);
     std::fprintf(stderr, "velmora: the compositor's reports of the output scale disagree: %s; drawn at %g, "
-                 "one buffer pixel on one device pixel\n", qPrintable(disagreement), chosen);
+                 "one buffer pixel on one device pixel\n", qPrintable(disagreement), chosen.factor());
 }
 
-// The scale widgets on `screen` are laid out for: the compositor's, where
-// it is fractional and can be shown exactly, otherwise the display server's
-// own.
-double targetScale(const QScreen *screen, double platformScale)
+// The scale widgets on `screen` are laid out for: the one the compositor's
+// reports tell, where it can be shown exactly, otherwise the display
+// server's own whole scale.
+Scale chooseExactScale(const QScreen *screen, Scale wholeScale)
 {
     WaylandOutputs *outputs = WaylandOutputs::instance();
     if (!outputs)
-        return platformScale;
+        return wholeScale;
     const ScreenState state = states().value(screen);
     ScaleReports reports = outputs->reports(screen);
-    reports.surfaceScale = state.preferred;
+    reports.surfaceScale = state.surfaceScale;
     reports.fullScreenSize = state.fullScreenSize;
     const ScaleChoice choice = chooseScale(reports);
     sayDisagreement(choice.disagreement, choice.scale);
-    if (std::abs(choice.scale - platformScale) < kSameScale)
-        return platformScale;
+    if (choice.scale.sameAs(wholeScale))
+        return wholeScale;
     if (!outputs->canShowThroughViewport()) {
         static const QByteArray message =
             QStringLiteral("the compositor offers no %1; at a fractional output scale windows are drawn at the "
@@ -74,7 +74,7 @@ double targetScale(const QScreen *screen, double platformScale)
                 .toLocal8Bit();
         static PlatformWarning noViewport(message.constData());
         noViewport.say();
-        return platformScale;
+        return wholeScale;
     }
     return choice.scale;
 }
@@ -100,24 +100,24 @@ void ScreenScale::applyTo(QScreen *screen)
 {
     if (!screen)
         return;
-    const double platformScale = DisplayServer::platformScale(screen);
-    if (platformScale <= 0)
+    const Scale wholeScale = DisplayServer::wholeScale(screen);
+    if (wholeScale.factor() <= 0)
         return;
-    const double target = targetScale(screen, platformScale);
-    states()[screen].target = target;
-    // The toolkit's ratio for the screen is its factor times the platform's
+    const Scale exactScale = chooseExactScale(screen, wholeScale);
+    states()[screen].exactScale = exactScale;
+    // The toolkit's ratio for the screen is its factor times the whole
     // scale: 1 at a whole scale, above 1 where a viewport shows the pixels.
-    if (qFuzzyCompare(screen->devicePixelRatio(), platformScale / target))
+    if (qFuzzyCompare(screen->devicePixelRatio(), wholeScale.factor() / exactScale.factor()))
         return;
-    QHighDpiScaling::setScreenFactor(screen, 1.0 / target);
+    QHighDpiScaling::setScreenFactor(screen, 1.0 / exactScale.factor());
     emit notifier().rescaled(screen);
 }
 
-void ScreenScale::setPreferredScale(QScreen *screen, double scale)
+void ScreenScale::setSurfaceScale(QScreen *screen, Scale scale)
 {
-    if (!screen || scale <= 0)
+    if (!screen || scale.factor() <= 0)
         return;
-    states()[screen].preferred = scale;
+    states()[screen].surfaceScale = scale;
     applyTo(screen);
 }
 
@@ -132,15 +132,15 @@ void ScreenScale::setFullScreenSize(QScreen *screen, QSize size)
 bool ScreenScale::needsViewport(const QScreen *screen)
 {
     return !DisplayServer::toolkitScalesFractionally && screen &&
-           std::abs(deviceScale(screen) - DisplayServer::platformScale(screen)) >= kSameScale;
+           !exactScale(screen).sameAs(DisplayServer::wholeScale(screen));
 }
 
-double ScreenScale::deviceScale(const QScreen *screen)
+Scale ScreenScale::exactScale(const QScreen *screen)
 {
     if (!screen)
-        return 1;
+        return Scale();
     const auto known = states().constFind(screen);
-    return known != states().cend() ? known->target : DisplayServer::platformScale(screen);
+    return known != states().cend() ? known->exactScale : DisplayServer::wholeScale(screen);
 }
 
 int ScreenScale::dotsPerInch(const QScreen *screen)
@@ -148,7 +148,7 @@ int ScreenScale::dotsPerInch(const QScreen *screen)
     if (!screen)
         return kBaseDotsPerInch;
     if (DisplayServer::kind() == DisplayServer::Kind::Wayland)
-        return int(std::lround(kBaseDotsPerInch * deviceScale(screen)));
+        return int(std::lround(kBaseDotsPerInch * exactScale(screen).factor()));
     return std::max(1, int(std::lround(screen->logicalDotsPerInchY())));
 }
 

@@ -34,7 +34,7 @@
 //     ScreenPresenter::windowShown, which follows the compositor's preferred
 //     scale for the window's surface (SurfaceScale) and, where needsViewport
 //     says so, takes the surface over for a ViewportPresenter.
-//  2. Each preferred scale the compositor sends reaches setPreferredScale
+//  2. Each preferred scale the compositor sends reaches setSurfaceScale
 //     from the event loop; each configure of the window (TForm::resizeEvent
 //     and changeEvent, then ScreenPresenter::windowConfigured) reaches
 //     setFullScreenSize; each change of an output (WaylandOutputs) or of a
@@ -45,6 +45,8 @@
 //  4. TForm::showAgainAtNewScale answers that: the presenter lets the
 //     surface go (ScreenPresenter::windowSurfaceGone), the native window is
 //     destroyed and shown again at the new factor, and the flow starts at 1.
+#include "toolkit/Scale.h"
+
 #include <QObject>
 #include <QSize>
 
@@ -70,7 +72,7 @@ void keepDevicePixels();
 // Makes `screen` one to one now.
 void applyTo(QScreen *screen);
 // The scale the compositor prefers for a window's surface on `screen`.
-void setPreferredScale(QScreen *screen, double scale);
+void setSurfaceScale(QScreen *screen, Scale scale);
 // The size the compositor configured a full-screen window on `screen` with,
 // in its logical pixels: against the output's mode, the scale at which that
 // window's buffer pixels are device pixels.
@@ -80,8 +82,9 @@ void setFullScreenSize(QScreen *screen, QSize size);
 // the toolkit does not show such a scale itself.
 bool needsViewport(const QScreen *screen);
 // Device pixels per unit of the display server's own coordinates on
-// `screen`: 1 on X11, the output's exact scale on Wayland.
-double deviceScale(const QScreen *screen);
+// `screen`, as widgets there are laid out for: 1 on X11, the output's exact
+// scale on Wayland where it can be shown exactly, otherwise its whole scale.
+Scale exactScale(const QScreen *screen);
 // Dots per inch at which font points become device pixels on `screen`:
 // 96 times the output's exact scale on Wayland, the X resource Xft.dpi on X11.
 int dotsPerInch(const QScreen *screen);

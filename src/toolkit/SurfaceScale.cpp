@@ -40,5 +40,5 @@ void SurfaceScale::preferredScale(void *data, wp_fractional_scale_v1 *, unsigned
 {
     auto *self = static_cast<SurfaceScale *>(data);
     if (scale > 0 && self->listener_)
-        self->listener_(scale / kDenominator);
+        self->listener_(Scale::fromProtocolUnits(scale));
 }

@@ -2,6 +2,8 @@
 // The scale a Wayland compositor prefers for one surface, where it tells it
 // exactly (wp_fractional_scale_v1): 1.5 on an output at 150 %, where the
 // output itself announces only the whole scale 2.
+#include "toolkit/Scale.h"
+
 #include <functional>
 #include <memory>
 
@@ -10,7 +12,7 @@ struct wp_fractional_scale_v1;
 
 class SurfaceScale {
 public:
-    using Listener = std::function<void(double scale)>;
+    using Listener = std::function<void(Scale scale)>;
 
     // Follows `surface`, calling `listener` with each scale the compositor
     // prefers for it; null when the compositor offers no fractional scales.
@@ -18,9 +20,6 @@ public:
     ~SurfaceScale();
     SurfaceScale(const SurfaceScale &) = delete;
     SurfaceScale &operator=(const SurfaceScale &) = delete;
-
-    // The protocol's unit: the scale times 120.
-    static constexpr double kDenominator = 120.0;
 
 private:
     SurfaceScale(wp_fractional_scale_v1 *object, Listener listener);

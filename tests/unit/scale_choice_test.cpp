@@ -76,6 +76,12 @@ void ScaleChoiceTest::choosesTheExactScale_data()
     QTest::newRow("whole scale alone") << kNone << 0 << none << none << 2 << none << 2.0 << "";
     QTest::newRow("preferred buffer scale alone") << kNone << 3 << none << none << 0 << none << 3.0 << "";
     QTest::newRow("no xdg-output") << 1.25 << 0 << none << m2880 << 2 << none << 1.25 << "";
+    // Neither fractional scale nor xdg-output (a compositor of the core
+    // protocol alone): the whole scale until the window is full screen, then
+    // its configured size tells the exact one.
+    QTest::newRow("core protocol only, before configure") << kNone << 0 << none << m2880 << 2 << none << 2.0 << "";
+    QTest::newRow("core protocol only, full screen") << kNone << 0 << QSize(1920, 1200) << m2880 << 2 << none << 1.5
+                                                     << "";
     QTest::newRow("nothing told") << kNone << 0 << none << none << 0 << none << 1.0 << "";
 }
 
@@ -92,7 +98,7 @@ void ScaleChoiceTest::choosesTheExactScale()
 
     ScaleReports reports;
     if (surfaceScale != kNone)
-        reports.surfaceScale = surfaceScale;
+        reports.surfaceScale = Scale(surfaceScale);
     reports.surfaceBufferScale = surfaceBufferScale;
     reports.fullScreenSize = fullScreen;
     reports.mode = mode;
@@ -100,7 +106,7 @@ void ScaleChoiceTest::choosesTheExactScale()
     reports.logicalSize = logical;
     const ScaleChoice choice = chooseScale(reports);
 
-    QCOMPARE(choice.scale, chosen);
+    QCOMPARE(choice.scale.factor(), chosen);
     if (disagreeing.isEmpty())
         QVERIFY2(choice.disagreement.isEmpty(), qPrintable(choice.disagreement));
     else
@@ -108,7 +114,7 @@ void ScaleChoiceTest::choosesTheExactScale()
     // Where the window is full screen, its configured size at the chosen
     // scale is the mode, to within the rounding of the configured size.
     if (!fullScreen.isEmpty())
-        QVERIFY(std::abs(fullScreen.width() * choice.scale - mode.width()) <= 1);
+        QVERIFY(std::abs(fullScreen.width() * choice.scale.factor() - mode.width()) <= 1);
 }
 
 VELMORA_TEST_MAIN(ScaleChoiceTest)
