@@ -17,7 +17,11 @@
 // Then the same starts on a headless sway at 1024x768, scale 1: the first
 // map is sway's window event for the window (sent once it has committed a
 // picture), and the screen is read back with grim, as often as a read allows
-// (see SwayStartupWatch).
+// (see SwayStartupWatch). Then on a KWin at 1024x768, scale 1, where the
+// first map is the first changed read-back of the screen (KWinStartupWatch):
+// KWin 5 on its virtual backend, read through its screenshot interface, some
+// tens of milliseconds a read; KWin 6 on its X11 backend, read from its X
+// server like Xvfb.
 // With VELMORA_BASELINE_BIN naming another build of the program, that build
 // is started in the same turns and printed as a third row;
 // VELMORA_STARTUP_RUNS sets how many times each is started (7 unless set). Wall-clock times
@@ -26,10 +30,12 @@
 //   startup_bench
 #include "harness/AppProcess.h"
 #include "harness/ScreenChecks.h"
+#include "harness/kwin/KWinServer.h"
 #include "harness/wayland/SwayServer.h"
 #include "harness/x11/X11Client.h"
 #include "harness/x11/XvfbServer.h"
 #include "support/BenchSupport.h"
+#include "support/KWinStartupWatch.h"
 #include "support/SwayStartupWatch.h"
 #include "support/X11StartupWatch.h"
 
@@ -286,12 +292,29 @@ int main(int argc, char **argv)
 
     // The same on sway, at scale 1 and without the protocol log that the
     // tests read, which would slow every request down.
-    SwayServer sway;
-    if (!sway.start({QSize(1024, 768)})) {
-        std::fprintf(stderr, "cannot start sway: %s\n", qPrintable(sway.errorString()));
+    const QStringList noProtocolLog{QStringLiteral("WAYLAND_DEBUG=")};
+    {
+        SwayServer sway;
+        if (!sway.start({QSize(1024, 768)})) {
+            std::fprintf(stderr, "cannot start sway: %s\n", qPrintable(sway.errorString()));
+            return 1;
+        }
+        Bench::SwayStartupWatch watch(sway.compositor());
+        if (!timeStarts(programs, {sway, watch, [&watch] { return watch.grab(); }, noProtocolLog}, runs,
+                        "sway 1024x768 at scale 1, headless, pixman renderer"))
+            return 1;
+    }
+
+    // And on KWin, where the first map is the first picture (KWinStartupWatch).
+    KWinServer kwin;
+    Bench::KWinStartupWatch watch;
+    if (!kwin.start({QSize(1024, 768)}) || !watch.open(kwin)) {
+        std::fprintf(stderr, "cannot start KWin: %s\n", qPrintable(kwin.errorString()));
         return 1;
     }
-    Bench::SwayStartupWatch watch(sway.compositor());
-    const Stage stage{sway, watch, [&watch] { return watch.grab(); }, {QStringLiteral("WAYLAND_DEBUG=")}};
-    return timeStarts(programs, stage, runs, "sway 1024x768 at scale 1, headless, pixman renderer") ? 0 : 1;
+    const char *heading = kwin.hostDisplay().isEmpty()
+                              ? "KWin 1024x768 at scale 1, virtual backend, first map = first picture"
+                              : "KWin 1024x768 at scale 1, X11 backend, first map = first picture";
+    return timeStarts(programs, {kwin, watch, [&watch] { return watch.grab(); }, noProtocolLog}, runs, heading) ? 0
+                                                                                                              : 1;
 }

@@ -11,6 +11,7 @@ std::optional<StartupWatch::Clock::time_point> StartupWatch::waitUntilSettled(qu
     const Clock::time_point start = Clock::now();
     quint64 last = before;
     std::optional<Clock::time_point> since;
+    firstChange_.reset();
     for (Clock::time_point next = start;; next = std::max(next + kGrabInterval, Clock::now())) {
         std::this_thread::sleep_until(next);
         const Clock::time_point now = Clock::now();
@@ -18,6 +19,8 @@ std::optional<StartupWatch::Clock::time_point> StartupWatch::waitUntilSettled(qu
         if (print != last) {
             last = print;
             since = print != before ? std::optional(now) : std::nullopt;
+            if (since && !firstChange_)
+                firstChange_ = since;
         } else if (since && now - *since >= kQuietPeriod) {
             return since;
         }

@@ -2,8 +2,8 @@
 // Watches a display server from outside while a program starts on it: when
 // its first top-level window is mapped, and when the screen last changed.
 // One implementation per display server (X11StartupWatch for an X server,
-// SwayStartupWatch for sway); what counts as a settled screen is the same
-// on each.
+// SwayStartupWatch for sway, KWinStartupWatch for KWin); what counts as a
+// settled screen is the same on each.
 #include <QtGlobal>
 
 #include <chrono>
@@ -38,6 +38,14 @@ public:
     // of the first read-back that showed that picture, or nothing if the
     // screen did not settle so within `limit`.
     std::optional<Clock::time_point> waitUntilSettled(quint64 before, std::chrono::milliseconds limit);
+
+protected:
+    // The time of the first read-back in the last waitUntilSettled() that
+    // differed from the screen before; none if none did.
+    std::optional<Clock::time_point> firstChange() const { return firstChange_; }
+
+private:
+    std::optional<Clock::time_point> firstChange_;
 };
 
 } // namespace Bench
