@@ -4,8 +4,8 @@
 #include "toolkit/ErrorReport.h"
 #include "toolkit/Panel.h"
 #include "toolkit/ScreenPresenter.h"
-#include "toolkit/ViewportPresenter.h"
 #include "toolkit/ScreenScale.h"
+#include "toolkit/ViewportPresenter.h"
 #include "toolkit/WaylandShell.h"
 
 #include <QCursor>
@@ -83,6 +83,8 @@ void TForm::resizeSurface()
 
 void TForm::showFullScreenOnPointerScreen()
 {
+    exposed_ = false;
+    askFullScreenOnExpose_ = false;
     if (DisplayServer::kind() == DisplayServer::Kind::Wayland) {
         // A Wayland client neither knows where the pointer is nor places its
         // windows: it asks for full screen without naming an output, before
@@ -195,6 +197,9 @@ void TForm::afterFirstPaint(std::function<void()> action)
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        exposed_ = true;
+        if (std::exchange(askFullScreenOnExpose_, false))
+            showFullScreen();
         presenter_->windowExposed();
         if (!afterFirstPaint_.empty())
             QTimer::singleShot(0, this, [actions = std::exchange(afterFirstPaint_, {})] {
@@ -218,10 +223,21 @@ void TForm::showEvent(QShowEvent *event)
 void TForm::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        presenter_->windowConfigured();
-    if (event->type() == QEvent::WindowStateChange && normalBounds_.isValid() &&
-        !(windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized)))
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    presenter_->windowConfigured();
+    // A window manager may answer the map of a window that asked to be full
+    // screen with a state of its own, before it has shown the window (sway's
+    // X11 support does so now and then when busy, writing the state it had
+    // for the window before the request). The window asked, and the user has
+    // not yet seen it: it asks again once it is on the screen.
+    const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+    if (event->spontaneous() && !exposed_ && (change->oldState() & Qt::WindowFullScreen) &&
+        !(windowState() & Qt::WindowFullScreen)) {
+        askFullScreenOnExpose_ = true;
+        return;
+    }
+    if (normalBounds_.isValid() && !(windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized)))
         setGeometry(normalBounds_);
 }
 

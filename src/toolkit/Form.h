@@ -90,5 +90,11 @@ private:
     std::unique_ptr<ScreenPresenter> presenter_;
     ClickRule click_;
     QRect normalBounds_;
+    // The native window has been exposed since it was last asked to show
+    // full screen.
+    bool exposed_ = false;
+    // A window manager took full screen away before the window was exposed:
+    // it is asked for again at the first expose.
+    bool askFullScreenOnExpose_ = false;
     QMetaObject::Connection screenGeometryConnection_;
 };

@@ -97,6 +97,7 @@ private slots:
     void informationMessage();
     void exitClosesTheWindow();
     void normalBoundsOutOfFullScreen();
+    void fullScreenAskedAgainWhenTakenBeforeShown();
 };
 
 void LauncherWindowTest::windowSettings()
@@ -447,6 +448,25 @@ void LauncherWindowTest::normalBoundsOutOfFullScreen()
     QTRY_COMPARE(w.geometry(), QRect(324, 122, 812, 584));
     QCOMPARE(w.pnlControl->pos(), QPoint(63, 75));
     QCOMPARE(w.imgExit->pos(), QPoint(770, 542));
+    frmMain = nullptr;
+}
+
+// A window manager that answers the window's map with a state of its own,
+// before the window is on the screen, has not taken full screen away from a
+// user: the window asks for it again once it is shown, and never takes its
+// normal bounds.
+void LauncherWindowTest::fullScreenAskedAgainWhenTakenBeforeShown()
+{
+    TfrmMain w;
+    frmMain = &w;
+    w.showFullScreenOnPointerScreen();
+    QVERIFY(!w.windowHandle()->isExposed());
+    QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(w.windowHandle(),
+                                                                                                  Qt::WindowNoState);
+    QVERIFY(!(w.windowState() & Qt::WindowFullScreen));
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(w.windowState() & Qt::WindowFullScreen);
+    QCOMPARE(w.geometry(), w.screen()->geometry());
     frmMain = nullptr;
 }
 
