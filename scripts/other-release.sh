@@ -37,6 +37,9 @@ echo "other-release.sh: running $* on Debian $other" >&2
 exec unshare --mount --pid --fork --kill-child --propagation private -- bash -euc '
   release_root=$1 source=$2 other=$3
   shift 3
+  # The root is a mount of its own, as the root of a machine is: a command
+  # in it may make mount namespaces of its own (this script, run there).
+  mount --bind "$release_root" "$release_root"
   mkdir -p "$release_root/src"
   mount --bind "$source" "$release_root/src"
   mount -t proc proc "$release_root/proc"
