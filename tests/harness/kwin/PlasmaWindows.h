@@ -11,6 +11,8 @@
 //   const auto all = windows.windows();
 //
 // Nothing here includes the Wayland headers.
+#include "harness/wayland/WaylandConnection.h"
+
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -40,19 +42,18 @@ public:
     // offers no window management.
     bool open(const QString &socket);
     void close();
-    bool isOpen() const;
-    QString errorString() const { return error_; }
+    bool isOpen() const { return objects_ != nullptr; }
+    QString errorString() const { return wayland_.errorString(); }
 
     // The windows KWin has told of in full, bottom to top in its stacking
     // order, after a round trip; none if the connection failed.
     std::optional<QList<Window>> windows();
 
 private:
-    struct Connection;
-    bool roundTrip();
+    struct Objects;
 
-    std::unique_ptr<Connection> connection_;
-    QString error_;
+    WaylandConnection wayland_{QStringLiteral("KWin")};
+    std::unique_ptr<Objects> objects_; // destroyed before wayland_ closes
 };
 
 } // namespace Harness
