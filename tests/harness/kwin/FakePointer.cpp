@@ -1,11 +1,8 @@
 #include "harness/kwin/FakePointer.h"
-#include "harness/wayland/RoundTrip.h"
 
-#include <QFile>
 #include <QThread>
 
 #include <algorithm>
-#include <cstring>
 #include <ctime>
 
 #include <wayland-client.h>
@@ -24,43 +21,12 @@ constexpr const char *kReason = "pointer input of end-to-end tests";
 
 } // namespace
 
-struct FakePointer::Connection {
-    wl_display *display = nullptr;
-    wl_registry *registry = nullptr;
-    org_kde_kwin_fake_input *input = nullptr;
-
-    ~Connection();
-
-    static const wl_registry_listener registryListener;
-};
-
-const wl_registry_listener FakePointer::Connection::registryListener = {
-    .global = [](void *data, wl_registry *registry, uint32_t name, const char *interface, uint32_t version) {
-        auto *c = static_cast<Connection *>(data);
-        if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && !c->input &&
-            version >= kFakeInputVersion)
-            c->input = static_cast<org_kde_kwin_fake_input *>(
-                wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, kFakeInputVersion));
-    },
-    .global_remove = [](void *, wl_registry *, uint32_t) {},
-};
-
-FakePointer::Connection::~Connection()
-{
-    if (input)
-        org_kde_kwin_fake_input_destroy(input);
-    if (registry)
-        wl_registry_destroy(registry);
-    if (display) {
-        // Let KWin remove the device before the connection goes.
-        wl_display_roundtrip(display);
-        wl_display_disconnect(display);
-    }
-}
-
 FakePointer::FakePointer() = default;
 
-FakePointer::~FakePointer() = default;
+FakePointer::~FakePointer()
+{
+    close();
+}
 
 uint64_t FakePointer::now()
 {
@@ -72,26 +38,23 @@ uint64_t FakePointer::now()
 bool FakePointer::open(const QString &socket)
 {
     close();
-    error_.clear();
-    auto c = std::make_unique<Connection>();
-    c->display = wl_display_connect(QFile::encodeName(socket).constData());
-    if (!c->display) {
-        error_ = QStringLiteral("cannot connect to KWin at %1: %2").arg(socket, qt_error_string(errno));
-        return false;
-    }
-    c->registry = wl_display_get_registry(c->display);
-    wl_registry_add_listener(c->registry, &Connection::registryListener, c.get());
-    connection_ = std::move(c);
-    if (!roundTrip()) {
+    const WaylandConnection::Global input{&org_kde_kwin_fake_input_interface, kFakeInputVersion, kFakeInputVersion,
+                                          [this](uint32_t, void *proxy) {
+                                              input_ = static_cast<org_kde_kwin_fake_input *>(proxy);
+                                          },
+                                          {}};
+    if (!wayland_.open(socket, {input})) {
         close();
         return false;
     }
-    if (!connection_->input) {
-        error_ = QStringLiteral("KWin at %1 offers no fake input of version %2 or later").arg(socket).arg(kFakeInputVersion);
+    if (!input_) {
+        wayland_.fail(QStringLiteral("KWin at %1 offers no fake input of version %2 or later")
+                          .arg(socket)
+                          .arg(kFakeInputVersion));
         close();
         return false;
     }
-    org_kde_kwin_fake_input_authenticate(connection_->input, kApplication, kReason);
+    org_kde_kwin_fake_input_authenticate(input_, kApplication, kReason);
     if (!roundTrip()) {
         close();
         return false;
@@ -99,27 +62,21 @@ bool FakePointer::open(const QString &socket)
     return true;
 }
 
+// The device goes with the connection: the last round trip lets KWin remove
+// it before the connection goes.
 void FakePointer::close()
 {
-    connection_.reset();
+    if (input_)
+        org_kde_kwin_fake_input_destroy(input_);
+    input_ = nullptr;
+    wayland_.close();
     nudgedFrom_.reset();
-}
-
-bool FakePointer::isOpen() const
-{
-    return connection_ != nullptr;
 }
 
 bool FakePointer::roundTrip()
 {
-    if (!connection_) {
-        error_ = QStringLiteral("not connected to KWin");
+    if (!wayland_.roundTrip())
         return false;
-    }
-    if (const auto failure = roundTripFailure(connection_->display, QStringLiteral("KWin"))) {
-        error_ = *failure;
-        return false;
-    }
     lastReturn_ = now();
     return true;
 }
@@ -134,7 +91,7 @@ bool FakePointer::motion(QPointF p)
 {
     if (!isOpen())
         return roundTrip(); // fails and says why
-    org_kde_kwin_fake_input_pointer_motion_absolute(connection_->input, wl_fixed_from_double(p.x()),
+    org_kde_kwin_fake_input_pointer_motion_absolute(input_, wl_fixed_from_double(p.x()),
                                                     wl_fixed_from_double(p.y()));
     position_ = p;
     return roundTrip();
@@ -144,7 +101,7 @@ bool FakePointer::press(unsigned button)
 {
     if (!isOpen())
         return roundTrip();
-    org_kde_kwin_fake_input_button(connection_->input, button, WL_POINTER_BUTTON_STATE_PRESSED);
+    org_kde_kwin_fake_input_button(input_, button, WL_POINTER_BUTTON_STATE_PRESSED);
     const bool ok = roundTrip();
     lastPressReturn_ = lastReturn_;
     return ok;
@@ -162,7 +119,7 @@ bool FakePointer::release(unsigned button)
 {
     if (!isOpen())
         return roundTrip();
-    org_kde_kwin_fake_input_button(connection_->input, button, WL_POINTER_BUTTON_STATE_RELEASED);
+    org_kde_kwin_fake_input_button(input_, button, WL_POINTER_BUTTON_STATE_RELEASED);
     return roundTrip();
 }
 

@@ -17,12 +17,15 @@
 // between stamps is made by waiting (pressAfter).
 //
 // Nothing here includes the Wayland headers.
+#include "harness/wayland/WaylandConnection.h"
+
 #include <QPointF>
 #include <QString>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
+
+struct org_kde_kwin_fake_input;
 
 namespace Harness {
 
@@ -38,8 +41,8 @@ public:
     // fake input.
     bool open(const QString &socket);
     void close();
-    bool isOpen() const;
-    QString errorString() const { return error_; }
+    bool isOpen() const { return input_ != nullptr; }
+    QString errorString() const { return wayland_.errorString(); }
 
     // Each returns false if the connection failed (see errorString()).
     // Buttons are Linux input event codes (BTN_LEFT, ...).
@@ -59,18 +62,18 @@ public:
     uint32_t nudge(QPointF centre);
 
 private:
-    struct Connection;
+    // A round trip that notes when it returned.
     bool roundTrip();
     bool motion(QPointF p);
     // The wall clock in milliseconds, as KWin stamps events.
     static uint64_t now();
 
-    std::unique_ptr<Connection> connection_;
+    WaylandConnection wayland_{QStringLiteral("KWin")};
+    org_kde_kwin_fake_input *input_ = nullptr; // destroyed before wayland_ closes
     QPointF position_;
     std::optional<QPointF> nudgedFrom_;
     uint64_t lastReturn_ = 0;      // the clock when the last call's round trip returned
     uint64_t lastPressReturn_ = 0; // ... the last press's
-    QString error_;
 };
 
 } // namespace Harness
