@@ -1,11 +1,8 @@
 #include "harness/wayland/VirtualPointer.h"
-#include "harness/wayland/RoundTrip.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -37,7 +34,9 @@ uint32_t now()
 
 } // namespace
 
-struct VirtualPointer::Connection {
+// What this client makes on its connection: the seat, the managers, the
+// device, and each output with its xdg-output description.
+struct VirtualPointer::Objects {
     struct OutputEntry {
         uint32_t global = 0;
         wl_output *output = nullptr;
@@ -45,8 +44,6 @@ struct VirtualPointer::Connection {
         VirtualPointer::Output info;
     };
 
-    wl_display *display = nullptr;
-    wl_registry *registry = nullptr;
     wl_seat *seat = nullptr;
     zwlr_virtual_pointer_manager_v1 *manager = nullptr;
     zxdg_output_manager_v1 *xdgOutputManager = nullptr;
@@ -54,16 +51,19 @@ struct VirtualPointer::Connection {
     // Entries are held by pointer: the xdg-output listeners keep their address.
     std::vector<std::unique_ptr<OutputEntry>> outputs;
 
-    ~Connection();
+    ~Objects();
+    // The globals to bind, into this.
+    std::vector<WaylandConnection::Global> globals();
+    void addOutput(uint32_t global, wl_output *output);
+    void removeOutput(uint32_t global);
     void describe(OutputEntry &entry);
 
-    static const wl_registry_listener registryListener;
     static const wl_output_listener outputListener;
     static const zxdg_output_v1_listener xdgOutputListener;
 };
 
 // The mode flagged current is the output's size in device pixels.
-const wl_output_listener VirtualPointer::Connection::outputListener = {
+const wl_output_listener VirtualPointer::Objects::outputListener = {
     .geometry = [](void *, wl_output *, int32_t, int32_t, int32_t, int32_t, int32_t, const char *, const char *,
                    int32_t) {},
     .mode = [](void *data, wl_output *, uint32_t flags, int32_t width, int32_t height, int32_t) {
@@ -77,7 +77,7 @@ const wl_output_listener VirtualPointer::Connection::outputListener = {
     .description = [](void *, wl_output *, const char *) {},
 };
 
-const zxdg_output_v1_listener VirtualPointer::Connection::xdgOutputListener = {
+const zxdg_output_v1_listener VirtualPointer::Objects::xdgOutputListener = {
     .logical_position = [](void *data, zxdg_output_v1 *, int32_t x, int32_t y) {
         static_cast<OutputEntry *>(data)->info.logical.moveTo(x, y);
     },
@@ -91,42 +91,51 @@ const zxdg_output_v1_listener VirtualPointer::Connection::xdgOutputListener = {
     .description = [](void *, zxdg_output_v1 *, const char *) {},
 };
 
-const wl_registry_listener VirtualPointer::Connection::registryListener = {
-    .global = [](void *data, wl_registry *registry, uint32_t name, const char *interface, uint32_t version) {
-        auto *c = static_cast<Connection *>(data);
-        if (std::strcmp(interface, wl_seat_interface.name) == 0 && !c->seat) {
-            c->seat = static_cast<wl_seat *>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-        } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
-            auto entry = std::make_unique<OutputEntry>();
-            entry->global = name;
-            entry->output = static_cast<wl_output *>(wl_registry_bind(registry, name, &wl_output_interface, 1));
-            wl_output_add_listener(entry->output, &outputListener, entry.get());
-            c->describe(*entry);
-            c->outputs.push_back(std::move(entry));
-        } else if (std::strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0) {
-            c->manager = static_cast<zwlr_virtual_pointer_manager_v1 *>(wl_registry_bind(
-                registry, name, &zwlr_virtual_pointer_manager_v1_interface, std::min(version, kVirtualPointerVersion)));
-        } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0) {
-            c->xdgOutputManager = static_cast<zxdg_output_manager_v1 *>(wl_registry_bind(
-                registry, name, &zxdg_output_manager_v1_interface, std::min(version, kXdgOutputVersion)));
-            for (auto &entry : c->outputs)
-                c->describe(*entry);
-        }
-    },
-    .global_remove = [](void *data, wl_registry *, uint32_t name) {
-        auto &outputs = static_cast<Connection *>(data)->outputs;
-        const auto gone = std::find_if(outputs.begin(), outputs.end(), [name](const auto &e) { return e->global == name; });
-        if (gone == outputs.end())
-            return;
-        if ((*gone)->xdgOutput)
-            zxdg_output_v1_destroy((*gone)->xdgOutput);
-        wl_output_destroy((*gone)->output);
-        outputs.erase(gone);
-    },
-};
+// The first seat, the managers, and every output; an output the compositor
+// withdraws goes.
+std::vector<WaylandConnection::Global> VirtualPointer::Objects::globals()
+{
+    return {
+        {&wl_seat_interface, 1, 1, [this](uint32_t, void *proxy) { seat = static_cast<wl_seat *>(proxy); }, {}},
+        {&wl_output_interface, 1, 1,
+         [this](uint32_t name, void *proxy) { addOutput(name, static_cast<wl_output *>(proxy)); },
+         [this](uint32_t name) { removeOutput(name); }},
+        {&zwlr_virtual_pointer_manager_v1_interface, kVirtualPointerVersion, 1,
+         [this](uint32_t, void *proxy) { manager = static_cast<zwlr_virtual_pointer_manager_v1 *>(proxy); }, {}},
+        {&zxdg_output_manager_v1_interface, kXdgOutputVersion, 1,
+         [this](uint32_t, void *proxy) {
+             xdgOutputManager = static_cast<zxdg_output_manager_v1 *>(proxy);
+             for (auto &entry : outputs)
+                 describe(*entry);
+         },
+         {}},
+    };
+}
+
+void VirtualPointer::Objects::addOutput(uint32_t global, wl_output *output)
+{
+    auto entry = std::make_unique<OutputEntry>();
+    entry->global = global;
+    entry->output = output;
+    wl_output_add_listener(entry->output, &outputListener, entry.get());
+    describe(*entry);
+    outputs.push_back(std::move(entry));
+}
+
+void VirtualPointer::Objects::removeOutput(uint32_t global)
+{
+    const auto gone =
+        std::find_if(outputs.begin(), outputs.end(), [global](const auto &e) { return e->global == global; });
+    if (gone == outputs.end())
+        return;
+    if ((*gone)->xdgOutput)
+        zxdg_output_v1_destroy((*gone)->xdgOutput);
+    wl_output_destroy((*gone)->output);
+    outputs.erase(gone);
+}
 
 // Asks for the output's name and logical place once the xdg-output manager is known.
-void VirtualPointer::Connection::describe(OutputEntry &entry)
+void VirtualPointer::Objects::describe(OutputEntry &entry)
 {
     if (!xdgOutputManager || entry.xdgOutput)
         return;
@@ -134,7 +143,9 @@ void VirtualPointer::Connection::describe(OutputEntry &entry)
     zxdg_output_v1_add_listener(entry.xdgOutput, &xdgOutputListener, &entry);
 }
 
-VirtualPointer::Connection::~Connection()
+// The connection's last round trip lets the compositor remove the device
+// before the connection goes.
+VirtualPointer::Objects::~Objects()
 {
     if (pointer)
         zwlr_virtual_pointer_v1_destroy(pointer);
@@ -149,13 +160,6 @@ VirtualPointer::Connection::~Connection()
         zxdg_output_manager_v1_destroy(xdgOutputManager);
     if (seat)
         wl_seat_destroy(seat);
-    if (registry)
-        wl_registry_destroy(registry);
-    if (display) {
-        // Let the compositor remove the device before the connection goes.
-        wl_display_roundtrip(display);
-        wl_display_disconnect(display);
-    }
 }
 
 VirtualPointer::VirtualPointer() = default;
@@ -165,31 +169,22 @@ VirtualPointer::~VirtualPointer() = default;
 bool VirtualPointer::open(const QString &socket)
 {
     close();
-    error_.clear();
-    auto c = std::make_unique<Connection>();
-    c->display = wl_display_connect(QFile::encodeName(socket).constData());
-    if (!c->display) {
-        error_ = QStringLiteral("cannot connect to the compositor at %1: %2").arg(socket, qt_error_string(errno));
-        return false;
-    }
-    c->registry = wl_display_get_registry(c->display);
-    wl_registry_add_listener(c->registry, &Connection::registryListener, c.get());
-    connection_ = std::move(c);
+    objects_ = std::make_unique<Objects>();
+    Objects &o = *objects_;
     // The first round trip announces the globals, the second the outputs'
     // descriptions asked for on the way.
-    if (!roundTrip() || !roundTrip()) {
+    if (!wayland_.open(socket, o.globals()) || !wayland_.roundTrip()) {
         close();
         return false;
     }
-    if (!connection_->manager || !connection_->xdgOutputManager) {
-        error_ = QStringLiteral("the compositor at %1 offers no %2")
-                     .arg(socket, QLatin1String(connection_->manager ? "xdg-output manager" : "virtual-pointer manager"));
+    if (!o.manager || !o.xdgOutputManager) {
+        wayland_.fail(QStringLiteral("the compositor at %1 offers no %2")
+                          .arg(socket, QLatin1String(o.manager ? "xdg-output manager" : "virtual-pointer manager")));
         close();
         return false;
     }
-    connection_->pointer =
-        zwlr_virtual_pointer_manager_v1_create_virtual_pointer(connection_->manager, connection_->seat);
-    if (!roundTrip()) {
+    o.pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(o.manager, o.seat);
+    if (!wayland_.roundTrip()) {
         close();
         return false;
     }
@@ -198,32 +193,15 @@ bool VirtualPointer::open(const QString &socket)
 
 void VirtualPointer::close()
 {
-    connection_.reset();
-}
-
-bool VirtualPointer::isOpen() const
-{
-    return connection_ != nullptr;
-}
-
-bool VirtualPointer::roundTrip()
-{
-    if (!connection_) {
-        error_ = QStringLiteral("not connected to a compositor");
-        return false;
-    }
-    if (const auto failure = roundTripFailure(connection_->display, QStringLiteral("the compositor"))) {
-        error_ = *failure;
-        return false;
-    }
-    return true;
+    objects_.reset();
+    wayland_.close();
 }
 
 QList<VirtualPointer::Output> VirtualPointer::outputs() const
 {
     QList<Output> result;
-    if (connection_) {
-        for (const auto &entry : connection_->outputs)
+    if (objects_) {
+        for (const auto &entry : objects_->outputs)
             result.append(entry->info);
     }
     return result;
@@ -239,7 +217,7 @@ QRect VirtualPointer::layout() const
 
 bool VirtualPointer::refresh()
 {
-    return roundTrip();
+    return wayland_.roundTrip();
 }
 
 // motion_absolute places the pointer at x / x_extent of the layout's width
@@ -252,23 +230,22 @@ bool VirtualPointer::move(QPointF p)
 
 bool VirtualPointer::motion(QPointF p, uint32_t notBefore)
 {
-    if (!roundTrip()) // the layout as it is now
+    if (!wayland_.roundTrip()) // the layout as it is now
         return false;
     const QRect box = layout();
-    if (box.isEmpty()) {
-        error_ = QStringLiteral("the compositor has no output");
-        return false;
-    }
+    if (box.isEmpty())
+        return wayland_.fail(QStringLiteral("the compositor has no output"));
     const auto step = [](double offset, int length) {
         const double steps = std::round(offset * kStepsPerPixel);
         return uint32_t(std::clamp(steps, 0.0, double(length) * kStepsPerPixel - 1));
     };
     const uint32_t x = step(p.x() - box.x(), box.width()), y = step(p.y() - box.y(), box.height());
-    zwlr_virtual_pointer_v1_motion_absolute(connection_->pointer, stamp(notBefore), x, y, uint32_t(box.width()) * kStepsPerPixel,
+    zwlr_virtual_pointer_v1_motion_absolute(objects_->pointer, stamp(notBefore), x, y,
+                                            uint32_t(box.width()) * kStepsPerPixel,
                                             uint32_t(box.height()) * kStepsPerPixel);
-    zwlr_virtual_pointer_v1_frame(connection_->pointer);
+    zwlr_virtual_pointer_v1_frame(objects_->pointer);
     position_ = QPointF(box.x() + double(x) / kStepsPerPixel, box.y() + double(y) / kStepsPerPixel);
-    return roundTrip();
+    return wayland_.roundTrip();
 }
 
 // One step is what a wl_fixed coordinate resolves: at scale s it is s / 256
@@ -299,14 +276,14 @@ uint32_t VirtualPointer::stamp(uint32_t notBefore)
 bool VirtualPointer::button(unsigned button, bool pressed, uint32_t notBefore)
 {
     if (!isOpen())
-        return roundTrip(); // fails and says why
+        return wayland_.roundTrip(); // fails and says why
     const uint32_t time = stamp(notBefore);
     if (pressed)
         lastPressTime_ = time;
-    zwlr_virtual_pointer_v1_button(connection_->pointer, time, button,
+    zwlr_virtual_pointer_v1_button(objects_->pointer, time, button,
                                    pressed ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
-    zwlr_virtual_pointer_v1_frame(connection_->pointer);
-    return roundTrip();
+    zwlr_virtual_pointer_v1_frame(objects_->pointer);
+    return wayland_.roundTrip();
 }
 
 bool VirtualPointer::press(unsigned button)

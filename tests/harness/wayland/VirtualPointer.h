@@ -23,6 +23,8 @@
 //   pointer.release();
 //
 // Nothing here includes the Wayland headers.
+#include "harness/wayland/WaylandConnection.h"
+
 #include <QList>
 #include <QPointF>
 #include <QRect>
@@ -60,8 +62,8 @@ public:
     // if the compositor has no virtual-pointer or xdg-output manager.
     bool open(const QString &socket);
     void close();
-    bool isOpen() const;
-    QString errorString() const { return error_; }
+    bool isOpen() const { return objects_ != nullptr; }
+    QString errorString() const { return wayland_.errorString(); }
 
     // The outputs and the rectangle holding them all, as of the last round
     // trip (an output's mode or scale changed since shows after any call).
@@ -89,18 +91,17 @@ public:
     uint32_t lastTime() const { return lastTime_; }
 
 private:
-    struct Connection;
-    bool roundTrip();
+    struct Objects;
     bool motion(QPointF p, uint32_t notBefore = 0);
     bool button(unsigned button, bool pressed, uint32_t notBefore = 0);
     uint32_t stamp(uint32_t notBefore = 0);
 
-    std::unique_ptr<Connection> connection_;
+    WaylandConnection wayland_{QStringLiteral("the compositor")};
+    std::unique_ptr<Objects> objects_; // destroyed before wayland_ closes
     QPointF position_;
     std::optional<QPointF> nudgedFrom_;
     uint32_t lastTime_ = 0;
     uint32_t lastPressTime_ = 0;
-    QString error_;
 };
 
 } // namespace Harness
