@@ -17,11 +17,14 @@
 //   const std::optional<QPointF> at = window.pointer(); // logical
 //
 // Nothing here includes the Wayland headers.
+#include "harness/wayland/WaylandConnection.h"
+
 #include <QImage>
 #include <QPointF>
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,7 +42,7 @@ public:
     // window needs.
     bool open(const QString &socket);
     void close();
-    QString errorString() const { return error_; }
+    QString errorString() const { return wayland_.errorString(); }
 
     // The window's size in logical pixels, as the compositor configured it
     // (sway does so once the window shows a first picture).
@@ -54,11 +57,13 @@ public:
     std::optional<QPointF> pointer();
 
 private:
-    struct Connection;
-    bool roundTrip();
+    struct Objects;
+    // Makes round trips until `done` holds; false if one failed, or with
+    // `failure` as the reason if `done` did not hold in time.
+    bool roundTripsUntil(const std::function<bool()> &done, const QString &failure);
 
-    std::unique_ptr<Connection> connection_;
-    QString error_;
+    WaylandConnection wayland_{QStringLiteral("the compositor")};
+    std::unique_ptr<Objects> objects_; // destroyed before wayland_ closes
 };
 
 } // namespace Harness
