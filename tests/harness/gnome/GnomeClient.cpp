@@ -1,6 +1,5 @@
 #include "harness/gnome/GnomeClient.h"
 
-#include "harness/AppProcess.h"
 #include "harness/gnome/GnomeShellServer.h"
 
 #include <QJsonArray>
@@ -50,36 +49,9 @@ QSize GnomeClient::screenSize() const
     return server_ ? server_->size() : QSize();
 }
 
-QPointF GnomeClient::logical(int x, int y) const
+double GnomeClient::pointerScale()
 {
-    const double scale = server_ ? server_->layoutScale() : 1.0;
-    return insidePixel(x, y, scale);
-}
-
-void GnomeClient::check(bool ok)
-{
-    if (!ok)
-        inputFailed(QStringLiteral("shell pointer: ") + pointer_.errorString());
-}
-
-void GnomeClient::move(int x, int y)
-{
-    check(pointer_.move(logical(x, y)));
-}
-
-void GnomeClient::press(int button)
-{
-    check(pointer_.press(button));
-}
-
-void GnomeClient::release(int button)
-{
-    check(pointer_.release(button));
-}
-
-void GnomeClient::pressApart(int button)
-{
-    check(pointer_.pressAfter(kDoubleClickIntervalMs, button));
+    return server_ ? server_->layoutScale() : 1.0;
 }
 
 QImage GnomeClient::grab() const
@@ -104,28 +76,10 @@ std::optional<QList<TopLevel>> GnomeClient::topLevels() const
         if (fields.size() != kFieldCount)
             return std::nullopt;
         const QRect frame(fields[kX].toInt(), fields[kY].toInt(), fields[kWidth].toInt(), fields[kHeight].toInt());
-        TopLevel window;
-        window.id = static_cast<unsigned long>(fields[kId].toDouble());
-        window.geometry = deviceRect(frame, scale);
-        window.title = fields[kTitle].toString();
-        result.append(window);
+        result.append(topLevel(static_cast<unsigned long>(fields[kId].toDouble()), frame, scale,
+                               fields[kTitle].toString()));
     }
     return result;
-}
-
-void GnomeClient::watchProgram(const AppProcess &program)
-{
-    trace_.open(program.outputPath());
-}
-
-bool GnomeClient::waitUntilTakenIn(int timeoutMs)
-{
-    const QSize screen = screenSize();
-    const uint32_t marker = pointer_.nudge(logical(screen.width() / 2, screen.height() / 2));
-    check(marker != 0);
-    return marker && trace_.isOpen() &&
-           trace_.waitUntil([&](const auto &) { return trace_.find(ProtocolTrace::Kind::Motion, marker).has_value(); },
-                            timeoutMs);
 }
 
 } // namespace Harness

@@ -5,14 +5,10 @@
 // bus (ShellConnection), and the program's own protocol log (ProtocolTrace,
 // WaylandProgramClient) for what only the program knows.
 //
-// Positions are device pixels, as everywhere in the harness. A move to
-// device pixel (x, y) puts the pointer at the logical position
-// (x + 1/4, y + 1/4) / scale: a quarter of a device pixel in from the
-// pixel's top-left corner, nearer to (x, y) than to the next pixel for a
-// program that rounds positions to pixels, and inside the pixel for one
-// that takes the pixel a point falls in. The compositor hands that
-// position on to the program as it is, so every device pixel is reached at
-// every scale.
+// Positions are device pixels, as everywhere in the harness; a move goes a
+// quarter of a device pixel into the pixel (WaylandProgramClient). The
+// compositor hands that position on to the program as it is, so every
+// device pixel is reached at every scale.
 //
 // Events carry the pointer's own stamps, never ahead of the clock, so
 // pressApart() waits until the double-click interval has passed since the
@@ -23,8 +19,6 @@
 #include "harness/gnome/ShellConnection.h"
 #include "harness/gnome/ShellPointer.h"
 #include "harness/wayland/WaylandProgramClient.h"
-
-#include <QPointF>
 
 namespace Harness {
 
@@ -41,26 +35,17 @@ public:
     bool isConnected() const override { return server_ && shell_.isOpen(); }
     QSize screenSize() const override;
 
-    void move(int x, int y) override;
-    void press(int button = 1) override;
-    void release(int button = 1) override;
-    void pressApart(int button = 1) override;
-
     QImage grab() const override;
     // The shell's normal windows and dialogs bottom to top, their frames in
     // device pixels: a logical edge at e lies on the device edge e * scale,
     // rounded.
     std::optional<QList<TopLevel>> topLevels() const override;
 
-    void watchProgram(const AppProcess &program) override;
-    // The nudge's motion is stamped later than every event before it, and
-    // the log shows when the program has dispatched that stamp.
-    bool waitUntilTakenIn(int timeoutMs = kDefaultTimeoutMs) override;
+protected:
+    CompositorPointer &pointer() override { return pointer_; }
+    double pointerScale() override; // the shell's layout scale
 
 private:
-    QPointF logical(int x, int y) const;
-    void check(bool ok); // a refused call fails the test (inputFailed)
-
     const GnomeShellServer *server_ = nullptr;
     ShellConnection shell_;
     ShellPointer pointer_{shell_};

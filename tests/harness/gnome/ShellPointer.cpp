@@ -63,7 +63,7 @@ uint64_t ShellPointer::stamp(uint64_t notBeforeMs)
 
 bool ShellPointer::move(QPointF p)
 {
-    nudgedFrom_.reset();
+    forgetNudge();
     return motion(p);
 }
 
@@ -103,16 +103,8 @@ bool ShellPointer::release(int button)
 
 uint32_t ShellPointer::nudge(QPointF centre)
 {
-    QPointF to;
-    if (nudgedFrom_) {
-        to = *nudgedFrom_;
-        nudgedFrom_.reset();
-    } else {
-        nudgedFrom_ = position_;
-        to = position_ + QPointF(position_.x() > centre.x() ? -kLeastStep : kLeastStep, 0);
-    }
     // Clients see the stamp in milliseconds, wrapping at 32 bits.
-    return motion(to, lastTime_ + 1) ? uint32_t(lastTime_) : 0;
+    return motion(nudgeTarget(centre, kLeastStep), lastTime_ + 1) ? uint32_t(lastTime_) : 0;
 }
 
 } // namespace Harness

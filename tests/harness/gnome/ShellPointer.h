@@ -22,17 +22,18 @@
 // the future makes it refuse to focus the window below a closing dialog
 // (and GNOME Shell 43 then aborts). So a gap between stamps is made by
 // waiting (pressAfter); they never go back.
+#include "harness/wayland/CompositorPointer.h"
+
 #include <QPointF>
 #include <QString>
 
 #include <cstdint>
-#include <optional>
 
 namespace Harness {
 
 class ShellConnection;
 
-class ShellPointer {
+class ShellPointer : public CompositorPointer {
 public:
     // Makes the shell's device; once per shell, before programs run.
     static bool create(const ShellConnection &shell, QString *error);
@@ -41,24 +42,18 @@ public:
     explicit ShellPointer(const ShellConnection &shell) : shell_(shell) {}
 
     // Each returns false if the shell did not take the event (see
-    // errorString()). Buttons are numbered as on X11: 1 left, 2 middle,
-    // 3 right.
-    bool move(QPointF p);
-    bool press(int button);
-    // A press stamped at least `gapMs` after the press before it: waits
-    // until the clock has got there.
-    bool pressAfter(unsigned gapMs, int button);
-    bool release(int button);
-    QPointF position() const { return position_; } // where the pointer was last put
+    // errorString()). The shell takes X11's button numbers as they are.
+    bool move(QPointF p) override;
+    bool press(int button) override;
+    // Waits until the clock has got there.
+    bool pressAfter(unsigned gapMs, int button) override;
+    bool release(int button) override;
 
-    // Moves the pointer by 1/256 of a logical pixel across, towards
-    // `centre`, and back in turn, in a motion stamped later than every
-    // event before it (a millisecond's wait at most): a marker in the stream of events a client takes in.
-    // Returns its stamp in milliseconds, as clients see it; 0 if the shell
-    // did not take it.
-    uint32_t nudge(QPointF centre);
+    // By 1/256 of a logical pixel across, after a millisecond's wait at most.
+    uint32_t nudge(QPointF centre) override;
 
-    QString errorString() const { return error_; }
+    QString name() const override { return QStringLiteral("shell pointer"); }
+    QString errorString() const override { return error_; }
 
 private:
     bool motion(QPointF p, uint64_t notBeforeMs = 0);
@@ -67,8 +62,6 @@ private:
     bool run(const QString &script);
 
     const ShellConnection &shell_;
-    QPointF position_;
-    std::optional<QPointF> nudgedFrom_;
     uint64_t lastTime_ = 0;      // the last event's stamp, milliseconds of the monotonic clock
     uint64_t lastPressTime_ = 0; // the last press's
     QString error_;

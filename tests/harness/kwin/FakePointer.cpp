@@ -18,6 +18,8 @@ constexpr uint32_t kFakeInputVersion = 3;
 // What the device tells KWin it is for (KWin shows no one).
 constexpr const char *kApplication = "Velmora tests";
 constexpr const char *kReason = "pointer input of end-to-end tests";
+// A nudge's step in logical pixels: KWin tells clients whole ones only.
+constexpr double kNudgeStep = 1;
 
 } // namespace
 
@@ -70,7 +72,7 @@ void FakePointer::close()
         org_kde_kwin_fake_input_destroy(input_);
     input_ = nullptr;
     wayland_.close();
-    nudgedFrom_.reset();
+    forgetNudge();
 }
 
 bool FakePointer::roundTrip()
@@ -83,7 +85,7 @@ bool FakePointer::roundTrip()
 
 bool FakePointer::move(QPointF p)
 {
-    nudgedFrom_.reset();
+    forgetNudge();
     return motion(p);
 }
 
@@ -97,17 +99,17 @@ bool FakePointer::motion(QPointF p)
     return roundTrip();
 }
 
-bool FakePointer::press(unsigned button)
+bool FakePointer::press(int button)
 {
     if (!isOpen())
         return roundTrip();
-    org_kde_kwin_fake_input_button(input_, button, WL_POINTER_BUTTON_STATE_PRESSED);
+    org_kde_kwin_fake_input_button(input_, eventCode(button), WL_POINTER_BUTTON_STATE_PRESSED);
     const bool ok = roundTrip();
     lastPressReturn_ = lastReturn_;
     return ok;
 }
 
-bool FakePointer::pressAfter(unsigned gapMs, unsigned button)
+bool FakePointer::pressAfter(unsigned gapMs, int button)
 {
     const uint64_t from = lastPressReturn_ + gapMs;
     for (uint64_t t = now(); t < from; t = now())
@@ -115,11 +117,11 @@ bool FakePointer::pressAfter(unsigned gapMs, unsigned button)
     return press(button);
 }
 
-bool FakePointer::release(unsigned button)
+bool FakePointer::release(int button)
 {
     if (!isOpen())
         return roundTrip();
-    org_kde_kwin_fake_input_button(input_, button, WL_POINTER_BUTTON_STATE_RELEASED);
+    org_kde_kwin_fake_input_button(input_, eventCode(button), WL_POINTER_BUTTON_STATE_RELEASED);
     return roundTrip();
 }
 
@@ -127,14 +129,7 @@ bool FakePointer::release(unsigned button)
 // clock has passed the last return, a new event is stamped later than all.
 uint32_t FakePointer::nudge(QPointF centre)
 {
-    QPointF to;
-    if (nudgedFrom_) {
-        to = *nudgedFrom_;
-        nudgedFrom_.reset();
-    } else {
-        nudgedFrom_ = position_;
-        to = position_ + QPointF(position_.x() > centre.x() ? -1 : 1, 0);
-    }
+    const QPointF to = nudgeTarget(centre, kNudgeStep);
     uint64_t sent = now();
     while (sent <= lastReturn_) {
         QThread::msleep(1);

@@ -17,22 +17,22 @@
 // between stamps is made by waiting (pressAfter).
 //
 // Nothing here includes the Wayland headers.
+#include "harness/wayland/CompositorPointer.h"
 #include "harness/wayland/WaylandConnection.h"
 
 #include <QPointF>
 #include <QString>
 
 #include <cstdint>
-#include <optional>
 
 struct org_kde_kwin_fake_input;
 
 namespace Harness {
 
-class FakePointer {
+class FakePointer : public CompositorPointer {
 public:
     FakePointer();
-    ~FakePointer(); // removes the device and disconnects
+    ~FakePointer() override; // removes the device and disconnects
     FakePointer(const FakePointer &) = delete;
     FakePointer &operator=(const FakePointer &) = delete;
 
@@ -42,24 +42,20 @@ public:
     bool open(const QString &socket);
     void close();
     bool isOpen() const { return input_ != nullptr; }
-    QString errorString() const { return wayland_.errorString(); }
+    QString name() const override { return QStringLiteral("fake pointer"); }
+    QString errorString() const override { return wayland_.errorString(); }
 
     // Each returns false if the connection failed (see errorString()).
-    // Buttons are Linux input event codes (BTN_LEFT, ...).
-    bool move(QPointF p);
-    bool press(unsigned button);
-    // A press stamped at least `gapMs` after the press before it: waits
-    // until that much time has passed since the earlier one returned.
-    bool pressAfter(unsigned gapMs, unsigned button);
-    bool release(unsigned button);
-    QPointF position() const { return position_; } // where the pointer was last put
+    bool move(QPointF p) override;
+    bool press(int button) override;
+    // Waits until that much time has passed since the earlier press returned.
+    bool pressAfter(unsigned gapMs, int button) override;
+    bool release(int button) override;
 
-    // Moves the pointer by one logical pixel across, the least step a
-    // client is surely told of, towards `centre` and back in turn, in a
-    // motion stamped later than every event before it: a marker in the
-    // stream of events a client takes in. Returns the earliest stamp the
-    // motion can carry, 0 if the connection failed.
-    uint32_t nudge(QPointF centre);
+    // By one logical pixel across, the least step a client is surely told
+    // of. Returns the earliest stamp the motion can carry: KWin stamps it.
+    uint32_t nudge(QPointF centre) override;
+    bool stampedByCompositor() const override { return true; }
 
 private:
     // A round trip that notes when it returned.
@@ -70,8 +66,6 @@ private:
 
     WaylandConnection wayland_{QStringLiteral("KWin")};
     org_kde_kwin_fake_input *input_ = nullptr; // destroyed before wayland_ closes
-    QPointF position_;
-    std::optional<QPointF> nudgedFrom_;
     uint64_t lastReturn_ = 0;      // the clock when the last call's round trip returned
     uint64_t lastPressReturn_ = 0; // ... the last press's
 };

@@ -5,16 +5,13 @@
 // window management (PlasmaWindows), and the program's own protocol log
 // (ProtocolTrace, WaylandProgramClient) for what only the program knows.
 //
-// Positions are device pixels, as everywhere in the harness. A move to
-// device pixel (x, y) puts the pointer at the logical position
-// (x + 1/4, y + 1/4) / scale: a quarter of a device pixel in from the
-// pixel's top-left corner, nearer to (x, y) than to the next pixel for a
-// program that rounds positions to pixels, as the toolkit does, and inside
-// the pixel for one that takes the pixel a point falls in. KWin 5.27 keeps
-// that position but tells clients its motions rounded to whole logical
-// pixels: at scale 1 the program sees the very pixel, at scale 2 the even
-// pixel at or after it, so an odd one cannot be reached there
-// (reachesEveryPixel()).
+// Positions are device pixels, as everywhere in the harness; a move goes a
+// quarter of a device pixel into the pixel (WaylandProgramClient), nearer
+// to it than to the next for a program that rounds positions to pixels, as
+// the toolkit does. KWin 5.27 keeps that position but tells clients its
+// motions rounded to whole logical pixels: at scale 1 the program sees the
+// very pixel, at scale 2 the even pixel at or after it, so an odd one cannot
+// be reached there (reachesEveryPixel()).
 //
 // Presses are stamped by KWin's clock as KWin handles them, so pressApart()
 // waits until the double-click interval has passed since the last press.
@@ -25,8 +22,6 @@
 #include "harness/kwin/KWinScreen.h"
 #include "harness/kwin/PlasmaWindows.h"
 #include "harness/wayland/WaylandProgramClient.h"
-
-#include <QPointF>
 
 namespace Harness {
 
@@ -43,10 +38,6 @@ public:
     bool isConnected() const override { return server_ && pointer_.isOpen(); }
     QSize screenSize() const override;
 
-    void move(int x, int y) override;
-    void press(int button = 1) override;
-    void release(int button = 1) override;
-    void pressApart(int button = 1) override;
     bool reachesEveryPixel() const override; // at scale 1 only
 
     QImage grab() const override;
@@ -54,16 +45,11 @@ public:
     // edge at e lies on the device edge e * scale, rounded.
     std::optional<QList<TopLevel>> topLevels() const override;
 
-    void watchProgram(const AppProcess &program) override;
-    // The nudge's motion is stamped later than every event before it (see
-    // FakePointer), and the log shows when the program has dispatched an
-    // event of that stamp or later.
-    bool waitUntilTakenIn(int timeoutMs = kDefaultTimeoutMs) override;
+protected:
+    CompositorPointer &pointer() override { return pointer_; }
+    double pointerScale() override; // the output's
 
 private:
-    QPointF logical(int x, int y) const;
-    void check(bool ok); // a refused call fails the test (inputFailed)
-
     const KWinServer *server_ = nullptr;
     FakePointer pointer_;
     KWinScreen screen_;

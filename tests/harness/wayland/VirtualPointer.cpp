@@ -224,7 +224,7 @@ bool VirtualPointer::refresh()
 // (and likewise down), measured from the layout's top-left corner.
 bool VirtualPointer::move(QPointF p)
 {
-    nudgedFrom_.reset();
+    forgetNudge();
     return motion(p);
 }
 
@@ -252,19 +252,10 @@ bool VirtualPointer::motion(QPointF p, uint32_t notBefore)
 // of a device pixel, far less than the quarter of a pixel that
 // WaylandClient keeps between the pointer and its device pixel's edge, so a
 // client sees the motion and the pointer stays in its pixel at any scale
-// sway offers. The way back is to the very point the nudge left.
-uint32_t VirtualPointer::nudge()
+// sway offers.
+uint32_t VirtualPointer::nudge(QPointF centre)
 {
-    QPointF to;
-    if (nudgedFrom_) {
-        to = *nudgedFrom_;
-        nudgedFrom_.reset();
-    } else {
-        nudgedFrom_ = position_;
-        const double step = 1.0 / kStepsPerPixel;
-        to = position_ + QPointF(position_.x() > layout().center().x() ? -step : step, 0);
-    }
-    return motion(to, lastTime_ + 1) ? lastTime_ : 0;
+    return motion(nudgeTarget(centre, 1.0 / kStepsPerPixel), lastTime_ + 1) ? lastTime_ : 0;
 }
 
 uint32_t VirtualPointer::stamp(uint32_t notBefore)
@@ -286,19 +277,19 @@ bool VirtualPointer::button(unsigned button, bool pressed, uint32_t notBefore)
     return wayland_.roundTrip();
 }
 
-bool VirtualPointer::press(unsigned button)
+bool VirtualPointer::press(int button)
 {
-    return this->button(button, true);
+    return this->button(eventCode(button), true);
 }
 
-bool VirtualPointer::pressAfter(unsigned gapMs, unsigned button)
+bool VirtualPointer::pressAfter(unsigned gapMs, int button)
 {
-    return this->button(button, true, lastPressTime_ + gapMs);
+    return this->button(eventCode(button), true, lastPressTime_ + gapMs);
 }
 
-bool VirtualPointer::release(unsigned button)
+bool VirtualPointer::release(int button)
 {
-    return this->button(button, false);
+    return this->button(eventCode(button), false);
 }
 
 } // namespace Harness

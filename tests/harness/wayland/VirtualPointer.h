@@ -19,10 +19,11 @@
 //   Harness::VirtualPointer pointer;
 //   QVERIFY2(pointer.open(sway.waylandSocket()), qPrintable(pointer.errorString()));
 //   pointer.move(QPointF(186, 323));
-//   pointer.press();
-//   pointer.release();
+//   pointer.press(1);
+//   pointer.release(1);
 //
 // Nothing here includes the Wayland headers.
+#include "harness/wayland/CompositorPointer.h"
 #include "harness/wayland/WaylandConnection.h"
 
 #include <QList>
@@ -33,17 +34,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 namespace Harness {
 
-class VirtualPointer {
+class VirtualPointer : public CompositorPointer {
 public:
-    // Linux input event codes of the buttons (BTN_LEFT, BTN_RIGHT, BTN_MIDDLE).
-    static constexpr unsigned kLeftButton = 0x110;
-    static constexpr unsigned kRightButton = 0x111;
-    static constexpr unsigned kMiddleButton = 0x112;
-
     // An output of the layout, as the compositor announces it.
     struct Output {
         QString name;  // "HEADLESS-1"
@@ -53,7 +48,7 @@ public:
     };
 
     VirtualPointer();
-    ~VirtualPointer(); // removes the device and disconnects
+    ~VirtualPointer() override; // removes the device and disconnects
     VirtualPointer(const VirtualPointer &) = delete;
     VirtualPointer &operator=(const VirtualPointer &) = delete;
 
@@ -63,7 +58,8 @@ public:
     bool open(const QString &socket);
     void close();
     bool isOpen() const { return objects_ != nullptr; }
-    QString errorString() const { return wayland_.errorString(); }
+    QString name() const override { return QStringLiteral("virtual pointer"); }
+    QString errorString() const override { return wayland_.errorString(); }
 
     // The outputs and the rectangle holding them all, as of the last round
     // trip (an output's mode or scale changed since shows after any call).
@@ -73,19 +69,13 @@ public:
     bool refresh();
 
     // Each returns false if the connection failed (see errorString()).
-    bool move(QPointF p); // clamped to the layout
-    bool move(double x, double y) { return move(QPointF(x, y)); }
-    bool press(unsigned button = kLeftButton);
-    // A press stamped at least `gapMs` after the press before it, however
-    // soon it follows that one.
-    bool pressAfter(unsigned gapMs, unsigned button = kLeftButton);
-    bool release(unsigned button = kLeftButton);
-    QPointF position() const { return position_; } // where the pointer was last put
-    // Moves the pointer by the least step a client is told of, away and
-    // back in turn, in a motion stamped later than every event before it:
-    // a marker in the stream of events a client takes in. Returns that
-    // stamp, 0 if the connection failed.
-    uint32_t nudge();
+    bool move(QPointF p) override; // clamped to the layout
+    bool press(int button) override;
+    // However soon it follows the press before it.
+    bool pressAfter(unsigned gapMs, int button) override;
+    bool release(int button) override;
+    // By 1/256 of a logical pixel, what a client is told of.
+    uint32_t nudge(QPointF centre) override;
     // The stamp of the last event sent; a client that reports its events
     // shows which of them it has taken.
     uint32_t lastTime() const { return lastTime_; }
@@ -98,8 +88,6 @@ private:
 
     WaylandConnection wayland_{QStringLiteral("the compositor")};
     std::unique_ptr<Objects> objects_; // destroyed before wayland_ closes
-    QPointF position_;
-    std::optional<QPointF> nudgedFrom_;
     uint32_t lastTime_ = 0;
     uint32_t lastPressTime_ = 0;
 };

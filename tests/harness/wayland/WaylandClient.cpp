@@ -1,28 +1,10 @@
 #include "harness/wayland/WaylandClient.h"
 
-#include "harness/AppProcess.h"
 #include "harness/wayland/SwayServer.h"
 
 #include <QHash>
 
 namespace Harness {
-
-namespace {
-
-// The Linux input event codes of X11's buttons 1, 2 and 3.
-unsigned buttonCode(int button)
-{
-    switch (button) {
-    case 2:
-        return VirtualPointer::kMiddleButton;
-    case 3:
-        return VirtualPointer::kRightButton;
-    default:
-        return VirtualPointer::kLeftButton;
-    }
-}
-
-} // namespace
 
 bool WaylandClient::connect(const DisplayServer &server)
 {
@@ -89,36 +71,9 @@ double WaylandClient::pointerScale()
     return *pointerScale_;
 }
 
-QPointF WaylandClient::logical(int x, int y)
+QPointF WaylandClient::nudgeCentre()
 {
-    const double s = pointerScale();
-    return insidePixel(x, y, s);
-}
-
-void WaylandClient::check(bool ok)
-{
-    if (!ok)
-        inputFailed(QStringLiteral("virtual pointer: ") + pointer_.errorString());
-}
-
-void WaylandClient::move(int x, int y)
-{
-    check(pointer_.move(logical(x, y)));
-}
-
-void WaylandClient::press(int button)
-{
-    check(pointer_.press(buttonCode(button)));
-}
-
-void WaylandClient::release(int button)
-{
-    check(pointer_.release(buttonCode(button)));
-}
-
-void WaylandClient::pressApart(int button)
-{
-    check(pointer_.pressAfter(kDoubleClickIntervalMs, buttonCode(button)));
+    return pointer_.layout().center();
 }
 
 QImage WaylandClient::grab() const
@@ -143,11 +98,7 @@ std::optional<QList<TopLevel>> WaylandClient::topLevels() const
     QList<TopLevel> result;
     for (const SwayCompositor::Window &w : windows) {
         const double scale = scales.value(w.output, server_->scale());
-        TopLevel window;
-        window.id = static_cast<unsigned long>(w.id);
-        window.geometry = deviceRect(w.rect, scale);
-        window.title = w.title;
-        result.append(window);
+        result.append(topLevel(static_cast<unsigned long>(w.id), w.rect, scale, w.title));
     }
     return result;
 }
@@ -155,18 +106,9 @@ std::optional<QList<TopLevel>> WaylandClient::topLevels() const
 void WaylandClient::watchProgram(const AppProcess &program)
 {
     if (server_ && !server_->layout().x11Program)
-        trace_.open(program.outputPath());
+        WaylandProgramClient::watchProgram(program);
     else
         trace_.close();
-}
-
-bool WaylandClient::waitUntilTakenIn(int timeoutMs)
-{
-    const uint32_t marker = pointer_.nudge();
-    check(marker != 0);
-    return marker && trace_.isOpen() &&
-           trace_.waitUntil([&](const auto &) { return trace_.find(ProtocolTrace::Kind::Motion, marker).has_value(); },
-                            timeoutMs);
 }
 
 } // namespace Harness

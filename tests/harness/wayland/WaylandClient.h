@@ -6,14 +6,13 @@
 //
 // Positions are device pixels, as everywhere in the harness. The output's
 // scale is the one sway has now (it may change while a test runs), and may
-// be fractional: 1.25, 1.5, 1.75. A move to device pixel (x, y) puts the
-// pointer at the logical position (x + 1/4, y + 1/4) / scale, to the
-// nearest 1/256 (what a wl_fixed coordinate resolves): a quarter of a
-// device pixel in from the pixel's top-left corner, so inside that pixel
-// for a program that takes the pixel a point falls in, and nearer to (x, y)
-// than to the next pixel for one that rounds, as the toolkit does at whole
-// scales. The pixel's centre would be a tie for rounding; its corner, once
-// quantised, may fall into the pixel before it at a fractional scale.
+// be fractional: 1.25, 1.5, 1.75. A move goes a quarter of a device pixel
+// into the pixel (WaylandProgramClient), to the nearest 1/256 (what a
+// wl_fixed coordinate resolves), so inside that pixel for a program that
+// takes the pixel a point falls in, and nearer to it than to the next pixel
+// for one that rounds, as the toolkit does at whole scales. The pixel's
+// corner, once quantised, may fall into the pixel before it at a
+// fractional scale.
 // Presses are stamped by the pointer itself, so pressApart() needs no pause.
 //
 // The pointer: sway draws it into the outputs' images, so it is drawn from
@@ -50,10 +49,6 @@ public:
     // 1 when not connected.
     double scale() const;
 
-    void move(int x, int y) override;
-    void press(int button = 1) override;
-    void release(int button = 1) override;
-    void pressApart(int button = 1) override;
     // The stamp of the last pointer event sent (the trace knows the events
     // the program took by their stamps).
     uint32_t lastEventTime() const { return pointer_.lastTime(); }
@@ -65,21 +60,20 @@ public:
     // device edge e * scale rounded, as the compositor places it.
     std::optional<QList<TopLevel>> topLevels() const override;
 
+    // The log of a program on Wayland; none of one under XWayland.
     void watchProgram(const AppProcess &program) override;
-    // The nudge's motion is stamped later than every event before it, and
-    // the log shows when the program has dispatched that stamp.
-    bool waitUntilTakenIn(int timeoutMs = kDefaultTimeoutMs) override;
 
     const SwayCompositor &compositor() const;
 
-private:
-    // The logical position a move to device pixel (x, y) goes to.
-    QPointF logical(int x, int y);
+protected:
+    CompositorPointer &pointer() override { return pointer_; }
     // scale() as of now, for the pointer: asked of sway again only when the
     // outputs the pointer sees, their logical places and modes, have changed.
-    double pointerScale();
-    void check(bool ok); // a refused call fails the test (inputFailed)
+    double pointerScale() override;
+    // The layout's centre, as the pointer saw it last: no need to ask sway.
+    QPointF nudgeCentre() override;
 
+private:
     const SwayServer *server_ = nullptr;
     VirtualPointer pointer_;
     QList<VirtualPointer::Output> outputsSeen_;
