@@ -16,9 +16,6 @@ namespace Harness {
 
 namespace {
 
-constexpr int kProcessStartMs = 5000;
-constexpr int kProcessStopMs = 3000;
-
 // A line of the Wayland client library's protocol log (WAYLAND_DEBUG):
 // "[<ms>.<us>] ..." (see wayland/ProtocolTrace). Tests read it; printed with
 // the program's output it would bury the program's own messages.

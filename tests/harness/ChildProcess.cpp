@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <csignal>
+
 #include <sys/prctl.h>
 
 namespace Harness {
@@ -11,6 +13,14 @@ namespace Harness {
 void dieWithParent(int signal)
 {
     prctl(PR_SET_PDEATHSIG, signal);
+}
+
+void prepareServerProcess(QProcess &process, const QString &logPath)
+{
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardOutputFile(logPath, QIODevice::Append);
+    process.setChildProcessModifier([] { dieWithParent(SIGTERM); });
 }
 
 bool stopProcess(QProcess &process, int waitMs)

@@ -10,10 +10,20 @@ class QProcessEnvironment;
 
 namespace Harness {
 
+// How long a process may take to start running, and to end after SIGTERM
+// (and after SIGKILL).
+constexpr int kProcessStartMs = 5000;
+constexpr int kProcessStopMs = 3000;
+
 // To be called in a child between fork and exec: the child receives
 // `signal` when the test process dies, even if it is killed before its
 // destructors run, so no server or program is left behind.
 void dieWithParent(int signal);
+
+// Readies `process` to start as a server of the harness's own (a display
+// server, a bus, a window manager): no input, its output and errors
+// appended to the log at `logPath`, and SIGTERM when the test process dies.
+void prepareServerProcess(QProcess &process, const QString &logPath);
 
 // Ends `process` if it runs: SIGTERM, and SIGKILL if it has not ended
 // within `waitMs`, waiting as long again. True if it had to be killed.

@@ -7,16 +7,10 @@
 #include <QDir>
 #include <QFile>
 
-#include <csignal>
-
 namespace Harness {
 
 namespace {
 
-// How long the bus may take to start running, and to end after SIGTERM (and
-// after SIGKILL).
-constexpr int kProcessStartMs = 5000;
-constexpr int kStopTimeoutMs = 3000;
 // The configuration's and the socket's names in the folder.
 constexpr const char *kConfigName = "bus.conf";
 constexpr const char *kSocketName = "bus";
@@ -56,10 +50,7 @@ bool SessionBus::start(const QString &folder, const QString &logPath)
     config.close();
 
     process_ = std::make_unique<QProcess>();
-    process_->setStandardInputFile(QProcess::nullDevice());
-    process_->setProcessChannelMode(QProcess::MergedChannels);
-    process_->setStandardOutputFile(logPath, QIODevice::Append);
-    process_->setChildProcessModifier([] { dieWithParent(SIGTERM); });
+    prepareServerProcess(*process_, logPath);
     process_->start(QStringLiteral("dbus-daemon"), {QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
                                                     QStringLiteral("--config-file=") + config.fileName()});
     if (!process_->waitForStarted(kProcessStartMs)) {
@@ -78,7 +69,7 @@ bool SessionBus::start(const QString &folder, const QString &logPath)
 void SessionBus::stop()
 {
     if (process_)
-        stopProcess(*process_, kStopTimeoutMs);
+        stopProcess(*process_, kProcessStopMs);
     process_.reset();
     address_.clear();
 }

@@ -14,16 +14,13 @@
 #include <QProcessEnvironment>
 
 #include <cmath>
-#include <csignal>
 
 namespace Harness {
 
 namespace {
 
-// How long the shell may take to start running, and to end after SIGTERM
-// (and after SIGKILL).
-constexpr int kProcessStartMs = 5000;
-constexpr int kStopTimeoutMs = 5000;
+// How long the shell may take to end after SIGTERM (and after SIGKILL).
+constexpr int kShellStopMs = 5000;
 // The shell takes several seconds to start on two cores; more with other
 // tests beside it.
 constexpr int kShellStartTimeoutMs = 40000;
@@ -154,10 +151,7 @@ bool GnomeShellServer::startShell()
 
     shell_ = std::make_unique<QProcess>();
     shell_->setProcessEnvironment(env);
-    shell_->setStandardInputFile(QProcess::nullDevice());
-    shell_->setProcessChannelMode(QProcess::MergedChannels);
-    shell_->setStandardOutputFile(log_.fileName(), QIODevice::Append);
-    shell_->setChildProcessModifier([] { dieWithParent(SIGTERM); });
+    prepareServerProcess(*shell_, log_.fileName());
     const QString mode = QStringLiteral("%1x%2").arg(screen_.size.width()).arg(screen_.size.height());
     shell_->start(QStringLiteral("gnome-shell"),
                   {QStringLiteral("--headless"), QStringLiteral("--wayland"), QStringLiteral("--no-x11"),
@@ -231,7 +225,7 @@ bool GnomeShellServer::setUp()
 void GnomeShellServer::stop()
 {
     if (shell_)
-        stopProcess(*shell_, kStopTimeoutMs);
+        stopProcess(*shell_, kShellStopMs);
     shell_.reset();
     bus_.stop();
     dir_.reset();

@@ -13,16 +13,11 @@
 #include <QStandardPaths>
 
 #include <cmath>
-#include <csignal>
 
 namespace Harness {
 
 namespace {
 
-// How long a process may take to start running, and to end after SIGTERM
-// (and after SIGKILL).
-constexpr int kProcessStartMs = 5000;
-constexpr int kStopTimeoutMs = 3000;
 // What KWin's folder holds besides the bus's files: the copy of KWin, the
 // home folder, and the Wayland socket (a name in the folder, which is
 // KWin's runtime directory).
@@ -188,10 +183,7 @@ bool KWinServer::startKWin(const QString &kwin, QSize logical)
 
     kwin_ = std::make_unique<QProcess>();
     kwin_->setProcessEnvironment(env);
-    kwin_->setStandardInputFile(QProcess::nullDevice());
-    kwin_->setProcessChannelMode(QProcess::MergedChannels);
-    kwin_->setStandardOutputFile(log_.fileName(), QIODevice::Append);
-    kwin_->setChildProcessModifier([] { dieWithParent(SIGTERM); });
+    prepareServerProcess(*kwin_, log_.fileName());
     const QStringList backend = host_ ? QStringList{QStringLiteral("--x11-display"), host_->display()}
                                       : QStringList{QStringLiteral("--virtual")};
     kwin_->start(kwin, backend + QStringList{QStringLiteral("--width"), QString::number(logical.width()),
@@ -247,7 +239,7 @@ bool KWinServer::waitUntilReady()
 void KWinServer::stopProcess(std::unique_ptr<QProcess> &process)
 {
     if (process)
-        Harness::stopProcess(*process, kStopTimeoutMs);
+        Harness::stopProcess(*process, kProcessStopMs);
     process.reset();
 }
 

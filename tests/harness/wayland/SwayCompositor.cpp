@@ -24,10 +24,6 @@ namespace Harness {
 
 namespace {
 
-// How long sway may take to start running, and to end after SIGTERM (and
-// after SIGKILL).
-constexpr int kProcessStartMs = 5000;
-constexpr int kStopTimeoutMs = 3000;
 // How long one swaymsg call may take.
 constexpr int kIpcTimeoutMs = 5000;
 // The account sway runs under when the tests run as root.
@@ -350,7 +346,7 @@ bool SwayCompositor::admitTestUserToX11()
 void SwayCompositor::stop()
 {
     // Killed, sway could not remove XWayland's lock and socket.
-    if (process_ && stopProcess(*process_, kStopTimeoutMs) && !x11Display_.isEmpty()) {
+    if (process_ && stopProcess(*process_, kProcessStopMs) && !x11Display_.isEmpty()) {
         QFile::remove(QStringLiteral("/tmp/.X%1-lock").arg(x11Display_.mid(1)));
         QFile::remove(QStringLiteral("/tmp/.X11-unix/X%1").arg(x11Display_.mid(1)));
     }

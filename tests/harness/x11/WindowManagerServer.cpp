@@ -8,8 +8,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include <csignal>
-
 // Xlib last: its macros (None, Bool, Status, ...) would break Qt's headers.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -18,8 +16,6 @@ namespace Harness {
 
 namespace {
 
-constexpr int kProcessStartMs = 5000;
-constexpr int kProcessStopMs = 3000;
 // How long one probe window may wait to be managed before another is tried.
 constexpr int kProbeMs = 500;
 
@@ -167,10 +163,7 @@ bool WindowManagerServer::startManager()
                     QLatin1String("%1"), dir.filePath(QLatin1String(kOpenboxConfig)));
         process_ = std::make_unique<QProcess>();
         process_->setProcessEnvironment(env);
-        process_->setStandardInputFile(QProcess::nullDevice());
-        process_->setProcessChannelMode(QProcess::MergedChannels);
-        process_->setStandardOutputFile(managerLog_.fileName(), QIODevice::Append);
-        process_->setChildProcessModifier([] { dieWithParent(SIGTERM); });
+        prepareServerProcess(*process_, managerLog_.fileName());
         process_->start(QLatin1String(entry.program), arguments);
         if (!process_->waitForStarted(kProcessStartMs)) {
             error_ = QStringLiteral("cannot start %1: %2").arg(QLatin1String(entry.program), process_->errorString());

@@ -24,8 +24,6 @@ namespace {
 // How long a look at the display-number pipe may block before the deadline
 // is checked again.
 constexpr int kPipePollMs = 200;
-constexpr int kProcessStartMs = 5000;
-constexpr int kProcessStopMs = 3000;
 } // namespace
 
 XvfbServer::~XvfbServer()
