@@ -8,10 +8,10 @@
 // pixels. It offers none that leaves the monitor less than 800 x 480
 // logical pixels' area (refusal()).
 //
-// The shell runs in a folder of its own that serves as its home, its
-// configuration and runtime directory, with a session bus of its own there
-// (SessionBus) that also stands in for the system bus, which the shell
-// needs at start-up where the machine has seats but no system bus. Its
+// The shell runs in a folder of its own with a session bus of its own
+// there (CompositorServer) that also stands in for the system bus, which
+// the shell needs at start-up where the machine has seats but no system
+// bus. Its
 // settings come from a key file in the folder: fractional scales allowed
 // or not, no hot corner, animations, lock or idle blanking. It runs in unsafe mode,
 // so the test's client may run JavaScript in it (pointer input, window
@@ -21,51 +21,34 @@
 // (they would cover the top of the screen), and the pointer device the
 // client drives exists (ShellPointer).
 //
-// The program runs on Qt's Wayland platform with its protocol log on
-// (WAYLAND_DEBUG=client), which the client reads (ProtocolTrace).
-//
 //   GnomeShellServer server;
 //   QVERIFY2(server.start({QSize(1920, 1200), 144}), qPrintable(server.errorString()));
-#include "harness/DisplayServer.h"
-#include "harness/SessionBus.h"
+#include "harness/wayland/CompositorServer.h"
 
-#include <QProcess>
 #include <QString>
-#include <QStringList>
-#include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include <memory>
 
 namespace Harness {
 
-class GnomeShellServer : public DisplayServer {
+class GnomeShellServer : public CompositorServer {
 public:
     // GNOME's fractional scaling (the experimental feature
     // scale-monitor-framebuffer) on, or off as GNOME comes.
     enum class Scales { Fractional, Whole };
 
-    explicit GnomeShellServer(Scales scales = Scales::Fractional) : scales_(scales) {}
-    ~GnomeShellServer() override; // stops the shell and its bus
+    explicit GnomeShellServer(Scales scales = Scales::Fractional);
 
     // Starts the bus, then the shell; waits until the shell answers on the
     // bus and its Wayland socket accepts connections, sets it up and its
     // monitor's scale, and waits until a read of its screen has the asked
     // size.
     bool start(const ScreenOptions &screen) override;
-    // SIGTERM, then SIGKILL, to the shell and then to the bus; removes the folder.
-    void stop() override;
-    bool isRunning() const override;
-    // WAYLAND_DISPLAY and XDG_RUNTIME_DIR of the shell, DISPLAY empty, and
-    // Qt's Wayland platform with the protocol log.
-    QStringList programEnvironment() const override;
     std::unique_ptr<DisplayClient> createClient() const override; // a GnomeClient
     // A monitor whose logical area would come out under the compositor's
     // least (800 x 480) at the screen's scale, or a fractional scale with
     // fractional scaling off: no such scale is offered.
     QString refusal(const ScreenOptions &screen) const override;
-    // What the shell and the bus wrote, and once the shell has ended, how.
-    QString log() const override;
 
     // Device pixels per unit of the shell's own coordinates (pointer
     // positions, window frames): the output scale where fractional scaling
@@ -73,24 +56,16 @@ public:
     // laid out in device pixels.
     double layoutScale() const { return scales_ == Scales::Fractional ? scale() : 1.0; }
 
-    // The Wayland socket as an absolute path, the session bus's address,
-    // and a folder the shell may write screen reads to.
-    QString waylandSocket() const { return waylandSocket_; }
-    QString busAddress() const { return bus_.address(); }
+    // A folder the shell may write screen reads to.
     QString screenFolder() const;
 
 private:
-    bool prepareFolder();
+    bool writeSettings();
     bool startShell();
-    bool waitUntilReady();
+    bool waitForStartUp();
     bool setUp();
 
     Scales scales_;
-    std::unique_ptr<QTemporaryDir> dir_;
-    SessionBus bus_;
-    std::unique_ptr<QProcess> shell_;
-    QTemporaryFile log_;
-    QString waylandSocket_;
 };
 
 } // namespace Harness
