@@ -40,28 +40,16 @@ uint64_t FakePointer::now()
 bool FakePointer::open(const QString &socket)
 {
     close();
-    const WaylandConnection::Global input{&org_kde_kwin_fake_input_interface, kFakeInputVersion, kFakeInputVersion,
-                                          [this](uint32_t, void *proxy) {
-                                              input_ = static_cast<org_kde_kwin_fake_input *>(proxy);
-                                          },
-                                          {}};
-    if (!wayland_.open(socket, {input})) {
-        close();
-        return false;
+    const WaylandConnection::Global input{
+        &org_kde_kwin_fake_input_interface, kFakeInputVersion, kFakeInputVersion, true,
+        [this](uint32_t, void *proxy) { input_ = static_cast<org_kde_kwin_fake_input *>(proxy); }, {}};
+    if (wayland_.open(socket, {input})) {
+        org_kde_kwin_fake_input_authenticate(input_, kApplication, kReason);
+        if (roundTrip())
+            return true;
     }
-    if (!input_) {
-        wayland_.fail(QStringLiteral("KWin at %1 offers no fake input of version %2 or later")
-                          .arg(socket)
-                          .arg(kFakeInputVersion));
-        close();
-        return false;
-    }
-    org_kde_kwin_fake_input_authenticate(input_, kApplication, kReason);
-    if (!roundTrip()) {
-        close();
-        return false;
-    }
-    return true;
+    close();
+    return false;
 }
 
 // The device goes with the connection: the last round trip lets KWin remove

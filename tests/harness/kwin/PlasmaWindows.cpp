@@ -132,26 +132,18 @@ bool PlasmaWindows::open(const QString &socket)
     objects_ = std::make_unique<Objects>();
     Objects *o = objects_.get();
     const WaylandConnection::Global management{
-        &org_kde_plasma_window_management_interface, kWindowManagementVersion, kWindowManagementVersion,
+        &org_kde_plasma_window_management_interface, kWindowManagementVersion, kWindowManagementVersion, true,
         [o](uint32_t, void *proxy) {
             o->management = static_cast<org_kde_plasma_window_management *>(proxy);
             org_kde_plasma_window_management_add_listener(o->management, &Objects::managementListener, o);
         },
         {}};
-    // The first round trip announces the globals and the window management,
-    // which announces the windows; the second their descriptions.
-    if (!wayland_.open(socket, {management}) || !wayland_.roundTrip()) {
-        close();
-        return false;
-    }
-    if (!o->management) {
-        wayland_.fail(QStringLiteral("KWin at %1 offers no window management of version %2 or later")
-                          .arg(socket)
-                          .arg(kWindowManagementVersion));
-        close();
-        return false;
-    }
-    return true;
+    // The round trips of the opening announce the window management, and it
+    // the windows.
+    if (wayland_.open(socket, {management}))
+        return true;
+    close();
+    return false;
 }
 
 void PlasmaWindows::close()

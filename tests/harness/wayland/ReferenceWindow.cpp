@@ -72,23 +72,25 @@ struct ReferenceWindow::Objects {
     static const wl_callback_listener frameListener;
 };
 
-// A compositor of version kCompositorVersion at least, and the first seat;
-// the seat's listener takes its pointer once it has one.
+// A compositor of version kCompositorVersion at least, shared memory,
+// xdg-shell, a viewporter, and the first seat, if any; the seat's listener
+// takes its pointer once it has one.
 std::vector<WaylandConnection::Global> ReferenceWindow::Objects::globals()
 {
     return {
-        {&wl_compositor_interface, kCompositorVersion, kCompositorVersion,
+        {&wl_compositor_interface, kCompositorVersion, kCompositorVersion, true,
          [this](uint32_t, void *proxy) { compositor = static_cast<wl_compositor *>(proxy); }, {}},
-        {&wl_shm_interface, kShmVersion, 1, [this](uint32_t, void *proxy) { shm = static_cast<wl_shm *>(proxy); }, {}},
-        {&xdg_wm_base_interface, kWmBaseVersion, 1,
+        {&wl_shm_interface, kShmVersion, 1, true,
+         [this](uint32_t, void *proxy) { shm = static_cast<wl_shm *>(proxy); }, {}},
+        {&xdg_wm_base_interface, kWmBaseVersion, 1, true,
          [this](uint32_t, void *proxy) {
              wmBase = static_cast<xdg_wm_base *>(proxy);
              xdg_wm_base_add_listener(wmBase, &wmBaseListener, this);
          },
          {}},
-        {&wp_viewporter_interface, kViewporterVersion, 1,
+        {&wp_viewporter_interface, kViewporterVersion, 1, true,
          [this](uint32_t, void *proxy) { viewporter = static_cast<wp_viewporter *>(proxy); }, {}},
-        {&wl_seat_interface, kSeatVersion, 1,
+        {&wl_seat_interface, kSeatVersion, 1, false,
          [this](uint32_t, void *proxy) {
              seat = static_cast<wl_seat *>(proxy);
              wl_seat_add_listener(seat, &seatListener, this);
@@ -189,34 +191,23 @@ bool ReferenceWindow::open(const QString &socket)
     close();
     objects_ = std::make_unique<Objects>();
     Objects &w = *objects_;
-    // The first round trip announces the globals, the second the seat's capabilities.
-    if (!wayland_.open(socket, w.globals()) || !wayland_.roundTrip()) {
-        close();
-        return false;
+    // The round trips of the opening bring the seat's capabilities.
+    if (wayland_.open(socket, w.globals())) {
+        w.surface = wl_compositor_create_surface(w.compositor);
+        w.viewport = wp_viewporter_get_viewport(w.viewporter, w.surface);
+        w.xdgSurface = xdg_wm_base_get_xdg_surface(w.wmBase, w.surface);
+        xdg_surface_add_listener(w.xdgSurface, &Objects::xdgSurfaceListener, &w);
+        w.toplevel = xdg_surface_get_toplevel(w.xdgSurface);
+        xdg_toplevel_add_listener(w.toplevel, &Objects::toplevelListener, &w);
+        xdg_toplevel_set_title(w.toplevel, "reference window");
+        xdg_toplevel_set_fullscreen(w.toplevel, nullptr);
+        wl_surface_commit(w.surface);
+        if (roundTripsUntil([&] { return w.serial.has_value(); },
+                            QStringLiteral("the compositor did not configure the window")))
+            return true;
     }
-    if (!w.compositor || !w.shm || !w.wmBase || !w.viewporter) {
-        wayland_.fail(QStringLiteral("the compositor at %1 lacks a compositor of version %2, shared memory, xdg-shell "
-                                     "or a viewporter")
-                          .arg(socket)
-                          .arg(kCompositorVersion));
-        close();
-        return false;
-    }
-    w.surface = wl_compositor_create_surface(w.compositor);
-    w.viewport = wp_viewporter_get_viewport(w.viewporter, w.surface);
-    w.xdgSurface = xdg_wm_base_get_xdg_surface(w.wmBase, w.surface);
-    xdg_surface_add_listener(w.xdgSurface, &Objects::xdgSurfaceListener, &w);
-    w.toplevel = xdg_surface_get_toplevel(w.xdgSurface);
-    xdg_toplevel_add_listener(w.toplevel, &Objects::toplevelListener, &w);
-    xdg_toplevel_set_title(w.toplevel, "reference window");
-    xdg_toplevel_set_fullscreen(w.toplevel, nullptr);
-    wl_surface_commit(w.surface);
-    if (!roundTripsUntil([&] { return w.serial.has_value(); },
-                         QStringLiteral("the compositor did not configure the window"))) {
-        close();
-        return false;
-    }
-    return true;
+    close();
+    return false;
 }
 
 void ReferenceWindow::close()

@@ -91,18 +91,20 @@ const zxdg_output_v1_listener VirtualPointer::Objects::xdgOutputListener = {
     .description = [](void *, zxdg_output_v1 *, const char *) {},
 };
 
-// The first seat, the managers, and every output; an output the compositor
+// The managers, the first seat (the device goes to the compositor's choice
+// of seat without one), and every output; an output the compositor
 // withdraws goes.
 std::vector<WaylandConnection::Global> VirtualPointer::Objects::globals()
 {
     return {
-        {&wl_seat_interface, 1, 1, [this](uint32_t, void *proxy) { seat = static_cast<wl_seat *>(proxy); }, {}},
-        {&wl_output_interface, 1, 1,
+        {&wl_seat_interface, 1, 1, false, [this](uint32_t, void *proxy) { seat = static_cast<wl_seat *>(proxy); },
+         {}},
+        {&wl_output_interface, 1, 1, false,
          [this](uint32_t name, void *proxy) { addOutput(name, static_cast<wl_output *>(proxy)); },
          [this](uint32_t name) { removeOutput(name); }},
-        {&zwlr_virtual_pointer_manager_v1_interface, kVirtualPointerVersion, 1,
+        {&zwlr_virtual_pointer_manager_v1_interface, kVirtualPointerVersion, 1, true,
          [this](uint32_t, void *proxy) { manager = static_cast<zwlr_virtual_pointer_manager_v1 *>(proxy); }, {}},
-        {&zxdg_output_manager_v1_interface, kXdgOutputVersion, 1,
+        {&zxdg_output_manager_v1_interface, kXdgOutputVersion, 1, true,
          [this](uint32_t, void *proxy) {
              xdgOutputManager = static_cast<zxdg_output_manager_v1 *>(proxy);
              for (auto &entry : outputs)
@@ -171,24 +173,15 @@ bool VirtualPointer::open(const QString &socket)
     close();
     objects_ = std::make_unique<Objects>();
     Objects &o = *objects_;
-    // The first round trip announces the globals, the second the outputs'
-    // descriptions asked for on the way.
-    if (!wayland_.open(socket, o.globals()) || !wayland_.roundTrip()) {
-        close();
-        return false;
+    // The round trips of the opening bring the outputs' descriptions, asked
+    // for on the way.
+    if (wayland_.open(socket, o.globals())) {
+        o.pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(o.manager, o.seat);
+        if (wayland_.roundTrip())
+            return true;
     }
-    if (!o.manager || !o.xdgOutputManager) {
-        wayland_.fail(QStringLiteral("the compositor at %1 offers no %2")
-                          .arg(socket, QLatin1String(o.manager ? "xdg-output manager" : "virtual-pointer manager")));
-        close();
-        return false;
-    }
-    o.pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(o.manager, o.seat);
-    if (!wayland_.roundTrip()) {
-        close();
-        return false;
-    }
-    return true;
+    close();
+    return false;
 }
 
 void VirtualPointer::close()

@@ -67,7 +67,16 @@ bool WaylandConnection::open(const QString &socket, std::vector<Global> globals)
         wanted_.push_back({std::move(global)});
     registry_ = wl_display_get_registry(display_);
     wl_registry_add_listener(registry_, &registryListener, this);
-    return roundTrip();
+    if (!roundTrip() || !roundTrip())
+        return false;
+    for (const Wanted &wanted : wanted_) {
+        const Global &global = wanted.global;
+        if (global.required && !wanted.bound)
+            return fail(QStringLiteral("%1 at %2 offers no %3 of version %4 or later")
+                            .arg(compositor_, socket, QLatin1String(global.interface->name))
+                            .arg(global.least));
+    }
+    return true;
 }
 
 void WaylandConnection::close()

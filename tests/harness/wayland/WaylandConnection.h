@@ -33,13 +33,14 @@ class WaylandConnection {
 public:
     // A global the owner binds, as the compositor announces it: one of
     // `interface` offered at version `least` or later, bound at `speaks` or
-    // the global's own version if that is lower. `bound` gets the new proxy
-    // at once, with the global's name, so that its listeners are set before
-    // any of its events can come.
+    // the global's own version if that is lower. Without a `required` one
+    // open() fails. `bound` gets the new proxy at once, with the global's
+    // name, so that its listeners are set before any of its events can come.
     struct Global {
         const wl_interface *interface = nullptr;
         uint32_t speaks = 1;
         uint32_t least = 1;
+        bool required = true;
         std::function<void(uint32_t name, void *proxy)> bound;
         // Unset: only the first such global is bound. Set: every one is (the
         // outputs, say), and this is told the name of each that the
@@ -54,9 +55,11 @@ public:
     WaylandConnection &operator=(const WaylandConnection &) = delete;
 
     // Connects to the compositor at `socket` (an absolute path, or a name in
-    // $XDG_RUNTIME_DIR) and makes the first round trip, which announces the
-    // globals and so binds those of `globals` that the compositor offers.
-    // An open connection is closed first. Whatever the outcome, the owner
+    // $XDG_RUNTIME_DIR) and makes two round trips: the first announces the
+    // globals and so binds those of `globals` that the compositor offers,
+    // the second brings what they tell at once (a seat's capabilities, an
+    // output's description). Fails if a required one is not offered. An
+    // open connection is closed first. Whatever the outcome, the owner
     // destroys the proxies it was given before it closes the connection.
     bool open(const QString &socket, std::vector<Global> globals);
     // Makes a last round trip, so the compositor has handled every request
