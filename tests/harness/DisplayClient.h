@@ -90,6 +90,19 @@ public:
     QString errorString() const { return error_; }
 
 protected:
+    // `server` as the kind of server this client connects to (`Server`);
+    // null, with errorString() saying it is no `kind` ("KWin"), if it is of
+    // another kind.
+    template <typename Server>
+    const Server *serverOfKind(const DisplayServer &server, const char *kind)
+    {
+        error_.clear();
+        const auto *ofKind = dynamic_cast<const Server *>(&server);
+        if (!ofKind)
+            error_ = QStringLiteral("the server is no %1").arg(QLatin1String(kind));
+        return ofKind;
+    }
+
     // A pointer request the server refused: the running test fails here,
     // with `reason`, rather than later at a check it spoils (outside a test,
     // a warning says it).

@@ -23,12 +23,9 @@ enum WindowField { kId, kX, kY, kWidth, kHeight, kTitle, kFieldCount };
 
 bool GnomeClient::connect(const DisplayServer &server)
 {
-    error_.clear();
-    server_ = dynamic_cast<const GnomeShellServer *>(&server);
-    if (!server_) {
-        error_ = QStringLiteral("the server is no GNOME Shell");
+    server_ = serverOfKind<GnomeShellServer>(server, "GNOME Shell");
+    if (!server_)
         return false;
-    }
     if (!shell_.open(server_->busAddress(), server_->screenFolder())) {
         error_ = shell_.errorString();
         disconnect();

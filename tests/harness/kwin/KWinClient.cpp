@@ -6,12 +6,9 @@ namespace Harness {
 
 bool KWinClient::connect(const DisplayServer &server)
 {
-    error_.clear();
-    server_ = dynamic_cast<const KWinServer *>(&server);
-    if (!server_) {
-        error_ = QStringLiteral("the server is no KWin");
+    server_ = serverOfKind<KWinServer>(server, "KWin");
+    if (!server_)
         return false;
-    }
     if (!pointer_.open(server_->waylandSocket()))
         error_ = pointer_.errorString();
     else if (!windows_.open(server_->waylandSocket()))

@@ -8,12 +8,9 @@ namespace Harness {
 
 bool WaylandClient::connect(const DisplayServer &server)
 {
-    error_.clear();
-    server_ = dynamic_cast<const SwayServer *>(&server);
-    if (!server_) {
-        error_ = QStringLiteral("the server is no sway");
+    server_ = serverOfKind<SwayServer>(server, "sway");
+    if (!server_)
         return false;
-    }
     screen_.setEnvironment(server_->compositor().clientEnvironment());
     if (!pointer_.open(server_->compositor().waylandSocket())) {
         error_ = pointer_.errorString();
