@@ -111,8 +111,7 @@ bool AppProcess::start(const DisplayServer &server, const QStringList &environme
 
 bool AppProcess::isRunning() const
 {
-    // waitForFinished(0) collects an exit that happened since the last look.
-    return process_ && process_->state() != QProcess::NotRunning && !process_->waitForFinished(0);
+    return processRuns(process_.get());
 }
 
 int AppProcess::waitForExit(int timeoutMs)

@@ -23,6 +23,11 @@ void prepareServerProcess(QProcess &process, const QString &logPath)
     process.setChildProcessModifier([] { dieWithParent(SIGTERM); });
 }
 
+bool processRuns(QProcess *process)
+{
+    return process && process->state() != QProcess::NotRunning && !process->waitForFinished(0);
+}
+
 bool stopProcess(QProcess &process, int waitMs)
 {
     if (process.state() == QProcess::NotRunning)

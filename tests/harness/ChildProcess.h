@@ -25,6 +25,10 @@ void dieWithParent(int signal);
 // appended to the log at `logPath`, and SIGTERM when the test process dies.
 void prepareServerProcess(QProcess &process, const QString &logPath);
 
+// True while `process` (none: false) runs: it has started and not ended.
+// The look collects an end that happened since the last one.
+bool processRuns(QProcess *process);
+
 // Ends `process` if it runs: SIGTERM, and SIGKILL if it has not ended
 // within `waitMs`, waiting as long again. True if it had to be killed.
 bool stopProcess(QProcess &process, int waitMs);

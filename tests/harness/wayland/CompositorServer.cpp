@@ -120,7 +120,7 @@ void CompositorServer::stop()
 
 bool CompositorServer::isRunning() const
 {
-    return process_ && process_->state() != QProcess::NotRunning && !process_->waitForFinished(0);
+    return processRuns(process_.get());
 }
 
 QString CompositorServer::log() const

@@ -360,7 +360,7 @@ void SwayCompositor::stop()
 
 bool SwayCompositor::isRunning() const
 {
-    return process_ && process_->state() != QProcess::NotRunning && !process_->waitForFinished(0);
+    return processRuns(process_.get());
 }
 
 QString SwayCompositor::log() const

@@ -137,7 +137,7 @@ void XvfbServer::stop()
 
 bool XvfbServer::isRunning() const
 {
-    return !display_.isEmpty() && process_.state() != QProcess::NotRunning && !process_.waitForFinished(0);
+    return !display_.isEmpty() && processRuns(&process_);
 }
 
 QStringList XvfbServer::programEnvironment() const
