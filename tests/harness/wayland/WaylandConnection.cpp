@@ -12,8 +12,8 @@
 
 namespace Harness {
 
-// Started empty and filled in, as every listener of the harness, so that
-// an event a later libwayland adds stays unset.
+// Started empty and filled in, so that an event a later libwayland adds
+// stays unset.
 const wl_registry_listener WaylandConnection::registryListener = [] {
     wl_registry_listener l{};
     l.global = announced;

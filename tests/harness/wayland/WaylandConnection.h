@@ -10,9 +10,9 @@
 //
 //   wl_seat *seat = nullptr;
 //   WaylandConnection wayland(QStringLiteral("the compositor"));
-//   const bool ok = wayland.open(socket, {{&wl_seat_interface, 1, 1, [&](uint32_t, void *proxy) {
+//   const bool ok = wayland.open(socket, {{&wl_seat_interface, 1, 1, true, [&](uint32_t, void *proxy) {
 //       seat = static_cast<wl_seat *>(proxy);
-//   }}});
+//   }, {}}});
 //
 // Nothing here includes the Wayland headers.
 #include <QHash>
@@ -66,8 +66,6 @@ public:
     // sent (the destruction of the owner's objects among them), and
     // disconnects.
     void close();
-    bool isOpen() const { return display_ != nullptr; }
-    wl_display *display() const { return display_; }
 
     // Waits until the compositor has handled every request sent; false with
     // the reason in errorString() (roundTripFailure) if it did not.
