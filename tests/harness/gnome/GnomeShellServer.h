@@ -11,11 +11,11 @@
 // The shell runs in a folder of its own with a session bus of its own
 // there (CompositorServer) that also stands in for the system bus, which
 // the shell needs at start-up where the machine has seats but no system
-// bus. Its
-// settings come from a key file in the folder: fractional scales allowed
-// or not, no hot corner, animations, lock or idle blanking. It runs in unsafe mode,
-// so the test's client may run JavaScript in it (pointer input, window
-// list) and read its screen over the bus (ShellConnection).
+// bus. Its settings come from a key file in the folder: fractional scales
+// allowed or not, no hot corner, animations, lock or idle blanking. It
+// runs in unsafe mode, so the test's client may run JavaScript in it
+// (pointer input, window list) and read its screen over the bus
+// (ShellConnection).
 //
 // Once started the overview is hidden, notification banners are held back
 // (they would cover the top of the screen), and the pointer device the
