@@ -40,6 +40,13 @@ bool stopProcess(QProcess &process, int waitMs)
     return true;
 }
 
+bool stopProcess(std::unique_ptr<QProcess> &process, int waitMs)
+{
+    const bool killed = process && stopProcess(*process, waitMs);
+    process.reset();
+    return killed;
+}
+
 void insertEntries(QProcessEnvironment &env, const QStringList &entries)
 {
     for (const QString &entry : entries) {

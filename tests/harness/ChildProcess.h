@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QProcess;
 class QProcessEnvironment;
 
@@ -32,6 +34,9 @@ bool processRuns(QProcess *process);
 // Ends `process` if it runs: SIGTERM, and SIGKILL if it has not ended
 // within `waitMs`, waiting as long again. True if it had to be killed.
 bool stopProcess(QProcess &process, int waitMs);
+// The same for a process held by pointer (none: nothing to end), which
+// then goes.
+bool stopProcess(std::unique_ptr<QProcess> &process, int waitMs);
 
 // Adds or overrides variables given as "NAME=value" entries.
 void insertEntries(QProcessEnvironment &env, const QStringList &entries);

@@ -68,9 +68,7 @@ bool SessionBus::start(const QString &folder, const QString &logPath)
 
 void SessionBus::stop()
 {
-    if (process_)
-        stopProcess(*process_, kProcessStopMs);
-    process_.reset();
+    stopProcess(process_, kProcessStopMs);
     address_.clear();
 }
 

@@ -110,9 +110,7 @@ bool CompositorServer::failStart()
 
 void CompositorServer::stop()
 {
-    if (process_)
-        stopProcess(*process_, stopTimeoutMs_);
-    process_.reset();
+    stopProcess(process_, stopTimeoutMs_);
     bus_.stop();
     dir_.reset();
     waylandSocket_.clear();

@@ -346,11 +346,10 @@ bool SwayCompositor::admitTestUserToX11()
 void SwayCompositor::stop()
 {
     // Killed, sway could not remove XWayland's lock and socket.
-    if (process_ && stopProcess(*process_, kProcessStopMs) && !x11Display_.isEmpty()) {
+    if (stopProcess(process_, kProcessStopMs) && !x11Display_.isEmpty()) {
         QFile::remove(QStringLiteral("/tmp/.X%1-lock").arg(x11Display_.mid(1)));
         QFile::remove(QStringLiteral("/tmp/.X11-unix/X%1").arg(x11Display_.mid(1)));
     }
-    process_.reset();
     runtimeDir_.reset();
     clientDir_.reset();
     waylandSocket_.clear();

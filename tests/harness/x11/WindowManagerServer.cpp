@@ -227,9 +227,7 @@ bool WindowManagerServer::waitForManager()
 
 void WindowManagerServer::stop()
 {
-    if (process_)
-        stopProcess(*process_, kProcessStopMs);
-    process_.reset();
+    stopProcess(process_, kProcessStopMs);
     bus_.stop();
     XvfbServer::stop();
     dir_.reset();
