@@ -312,9 +312,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot start KWin: %s\n", qPrintable(kwin.errorString()));
         return 1;
     }
-    const char *heading = kwin.hostDisplay().isEmpty()
-                              ? "KWin 1024x768 at scale 1, virtual backend, first map = first picture"
-                              : "KWin 1024x768 at scale 1, X11 backend, first map = first picture";
-    return timeStarts(programs, {kwin, watch, [&watch] { return watch.grab(); }, noProtocolLog}, runs, heading) ? 0
-                                                                                                              : 1;
+    const QByteArray heading = QByteArray("KWin 1024x768 at scale 1, ") +
+                               (kwin.hostDisplay().isEmpty() ? "virtual" : "X11") +
+                               " backend, first map = first picture";
+    return timeStarts(programs, {kwin, watch, [&watch] { return watch.grab(); }, noProtocolLog}, runs,
+                      heading.constData())
+               ? 0
+               : 1;
 }

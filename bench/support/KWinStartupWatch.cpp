@@ -2,8 +2,6 @@
 
 #include "harness/kwin/KWinServer.h"
 
-#include <QHashFunctions>
-
 namespace Bench {
 
 bool KWinStartupWatch::open(const Harness::KWinServer &server)
@@ -20,10 +18,7 @@ quint64 KWinStartupWatch::screenPrint()
 {
     if (host_)
         return host_->screenPrint();
-    const QImage image = screen_.grab();
-    if (image.isNull())
-        return 0;
-    return qHashBits(image.constBits(), size_t(image.sizeInBytes()));
+    return printOf(screen_.grab());
 }
 
 } // namespace Bench

@@ -1,9 +1,16 @@
 #include "support/StartupWatch.h"
 
+#include <QHashFunctions>
+
 #include <algorithm>
 #include <thread>
 
 namespace Bench {
+
+quint64 StartupWatch::printOf(const QImage &screen)
+{
+    return screen.isNull() ? 0 : qHashBits(screen.constBits(), size_t(screen.sizeInBytes()));
+}
 
 std::optional<StartupWatch::Clock::time_point> StartupWatch::waitUntilSettled(quint64 before,
                                                                               std::chrono::milliseconds limit)

@@ -4,6 +4,7 @@
 // One implementation per display server (X11StartupWatch for an X server,
 // SwayStartupWatch for sway, KWinStartupWatch for KWin); what counts as a
 // settled screen is the same on each.
+#include <QImage>
 #include <QtGlobal>
 
 #include <chrono>
@@ -40,6 +41,8 @@ public:
     std::optional<Clock::time_point> waitUntilSettled(quint64 before, std::chrono::milliseconds limit);
 
 protected:
+    // The fingerprint of a screen read back; 0 for a failed read.
+    static quint64 printOf(const QImage &screen);
     // The time of the first read-back in the last waitUntilSettled() that
     // differed from the screen before; none if none did.
     std::optional<Clock::time_point> firstChange() const { return firstChange_; }

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QHashFunctions>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -152,10 +151,7 @@ std::optional<SwayStartupWatch::Clock::time_point> SwayStartupWatch::firstMap()
 
 quint64 SwayStartupWatch::screenPrint()
 {
-    const QImage image = screen_.grab();
-    if (image.isNull())
-        return 0;
-    return qHashBits(image.constBits(), size_t(image.sizeInBytes()));
+    return printOf(screen_.grab());
 }
 
 } // namespace Bench

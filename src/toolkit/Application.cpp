@@ -3,8 +3,8 @@
 #include "toolkit/DisplayServer.h"
 #include "toolkit/ErrorReport.h"
 #include "toolkit/FontConfiguration.h"
-#include "toolkit/ViewportPresenter.h"
 #include "toolkit/ScreenScale.h"
+#include "toolkit/ViewportPresenter.h"
 
 #include <QMouseEvent>
 #include <QWidget>

@@ -237,7 +237,8 @@ void TForm::changeEvent(QEvent *event)
         askFullScreenOnExpose_ = true;
         return;
     }
-    if (normalBounds_.isValid() && !(windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized)))
+    if (normalBounds_.isValid() &&
+        !(windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized)))
         setGeometry(normalBounds_);
 }
 

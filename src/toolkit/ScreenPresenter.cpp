@@ -16,7 +16,6 @@
 #include <qpa/qplatformwindow.h>
 
 #include <cmath>
-#include <utility>
 
 struct wl_surface;
 
